@@ -1,0 +1,9 @@
+#pragma once
+// Type 2: Earth Info files (one day per line, fields separated by "|").
+#include <cstdint>
+
+namespace precipconv {
+
+void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag);
+
+}  // namespace precipconv

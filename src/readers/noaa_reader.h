@@ -1,0 +1,9 @@
+#pragma once
+// Type 3: NOAA Release B files (free-form records led by a record code).
+#include <cstdint>
+
+namespace precipconv {
+
+void noaa_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag);
+
+}  // namespace precipconv

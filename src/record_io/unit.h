@@ -1,0 +1,39 @@
+#pragma once
+// File units: the unit table, opening, closing and stepping back.
+#include <cstdint>
+#include <span>
+
+#include "record_io/io_status.h"
+
+namespace precipconv {
+
+enum class ExistenceRule : std::uint8_t { must_exist, create_or_replace };
+
+// Opens `name` (leading and trailing blanks removed, at most 81 characters) on
+// the unit. Failures come back as the status, never as a report: 6413 when
+// another unit has the same name (letter case ignored) or the same file open,
+// 6416 missing file, 6414 access not allowed, 6417 too many open files.
+[[nodiscard]] IoStatus open_unit(std::int16_t unit, std::span<const char> name, ExistenceRule rule);
+
+// Writes out what is buffered, closes the file and frees the unit number; a
+// unit that is not open is ignored. A failure to write out is the run-time error.
+void close_unit(std::int16_t unit);
+
+// The next read of the unit starts again at the beginning of the record read
+// last; after a read that met the end of the file it only clears that condition.
+void back_up_record(std::int16_t unit);
+
+// Sizes of the file buffers; tests make them tiny to exercise block edges.
+struct FileBufferSizes {
+  std::size_t read_block = 64 * 1024;    // bytes fetched per read
+  std::size_t max_record = 1024 * 1024;  // longest readable part kept of an input record
+  std::size_t write_block = 64 * 1024;   // bytes collected before a write
+};
+void set_file_buffer_sizes(const FileBufferSizes& sizes);
+
+}  // namespace precipconv
+
+namespace precipconv {
+// Closes nothing and forgets every unit: the table as at program start.
+void reset_units();
+}  // namespace precipconv
