@@ -9,7 +9,8 @@
 
 namespace precipconv {
 
-enum class ItemKind : std::uint8_t { int16, int32, real32, text };
+// int64 is for output only (sums that need more than 32 bits).
+enum class ItemKind : std::uint8_t { int16, int32, int64, real32, text };
 
 // Where a read stores one or more values.
 struct InItem {
@@ -42,7 +43,7 @@ struct InItem {
 // What a write puts out: integers (int16 or int32), real32 values, texts.
 struct OutItem {
   ItemKind kind;
-  std::int32_t integer = 0;
+  std::int64_t integer = 0;
   float real = 0.0f;
   const char* text = nullptr;
   std::uint32_t count = 1;        // consecutive elements
@@ -50,6 +51,7 @@ struct OutItem {
 
   OutItem(std::int16_t v) : kind(ItemKind::int16), integer(v) {}
   OutItem(std::int32_t v) : kind(ItemKind::int32), integer(v) {}
+  OutItem(std::int64_t v) : kind(ItemKind::int64), integer(v) {}
   OutItem(float v) : kind(ItemKind::real32), real(v) {}
   OutItem(std::string_view t)
       : kind(ItemKind::text), text(t.data()), text_length(static_cast<std::uint32_t>(t.size())) {}

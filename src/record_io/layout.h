@@ -38,6 +38,9 @@ struct Element {
   }
 };
 
+// The widest field a layout may give (the system's widest is A256).
+inline constexpr int max_field_width = 1024;
+
 struct Layout {
   static constexpr std::size_t capacity = 24;
   std::array<Element, capacity> elements{};
@@ -107,7 +110,7 @@ constexpr bool parse_element(Parser& p, Element& e) {
   ++p.pos;
   switch (letter) {
     case 'X':
-      if (repeat < 1) return false;
+      if (repeat < 1 || repeat > max_field_width) return false;
       e.kind = ElementKind::skip;
       e.width = static_cast<std::uint16_t>(repeat);
       return true;
@@ -119,7 +122,7 @@ constexpr bool parse_element(Parser& p, Element& e) {
   }
   e.repeat = static_cast<std::uint16_t>(repeat < 0 ? 1 : repeat);
   const int width = p.number();
-  if (width < -1 || (width <= 0 && e.kind != ElementKind::text)) return false;
+  if (width < -1 || width > max_field_width || (width <= 0 && e.kind != ElementKind::text)) return false;
   e.width = static_cast<std::uint16_t>(width < 0 ? 0 : width);
   if (p.peek() == '.') {
     if (e.kind == ElementKind::text) return false;

@@ -1,0 +1,261 @@
+#include "record_io/console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "record_io/console_unit.h"
+#include "record_io/os_status.h"
+#include "record_io/program_end.h"
+
+namespace precipconv {
+
+namespace {
+
+constexpr std::size_t record_capacity = 132;  // characters of one console input line
+constexpr std::string_view new_line = "\r\n";
+constexpr std::string_view empty_then_new_line = "\r\n\r\n";
+constexpr std::string_view new_page = "\r\n\f\b \r";
+constexpr std::string_view overwrite = "\r";
+constexpr char end_of_file_mark = 26;  // Ctrl+Z
+
+class ConsoleOutput final : public RecordSink {
+ public:
+  void reset(int fd, bool terminal) {
+    fd_ = fd;
+    terminal_ = terminal;
+    length_ = 0;
+    status_ = io_status::done;
+    line_open_ = false;
+    stay_ = false;
+    record_started_ = false;
+    stay_met_ = false;
+  }
+
+  void append(std::string_view chars) override {
+    if (chars.empty()) return;
+    if (!record_started_) {
+      record_started_ = true;
+      if (stay_) {
+        // The line was left open for typing: the record goes on in it, its
+        // first character shown.
+        stay_ = false;
+      } else {
+        start_line(chars.front());
+        chars.remove_prefix(1);
+      }
+    }
+    put(chars);
+  }
+
+  void end_record() override {
+    if (!record_started_) {
+      if (stay_)
+        stay_ = false;
+      else
+        start_line(' ');
+    }
+    record_started_ = false;
+    line_open_ = true;
+    if (terminal_) flush();
+  }
+
+  void stay() override { stay_met_ = true; }
+  IoStatus status() const override { return status_; }
+
+  void end_statement() {
+    stay_ = stay_met_;
+    stay_met_ = false;
+    status_ = io_status::done;
+  }
+
+  // A console read takes over the line: the typed line end ends it.
+  void before_read() {
+    if (line_open_ && !stay_) put(new_line);
+    flush();
+  }
+  void after_read() {
+    line_open_ = false;
+    stay_ = false;
+  }
+
+  void end_line() {
+    if (line_open_) put(new_line);
+    line_open_ = false;
+    stay_ = false;
+  }
+
+  void put(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (length_ == sizeof buffer_) flush();
+      const std::size_t n = std::min(bytes.size(), sizeof buffer_ - length_);
+      std::memcpy(buffer_ + length_, bytes.data(), n);
+      length_ += n;
+      bytes.remove_prefix(n);
+    }
+  }
+
+  IoStatus flush() {
+    const IoStatus result = write_all(fd_, buffer_, length_);
+    length_ = 0;
+    if (result != io_status::done && status_ == io_status::done) status_ = result;
+    return result;
+  }
+
+ private:
+  // The control sequence of a record's carriage-control character.
+  void start_line(char control) {
+    switch (control) {
+      case '0': put(line_open_ ? empty_then_new_line : new_line); break;
+      case '1': put(new_page); break;
+      case '+': put(overwrite); break;
+      default:
+        if (line_open_) put(new_line);
+        break;
+    }
+  }
+
+  int fd_ = 1;
+  bool terminal_ = false;
+  char buffer_[8192];
+  std::size_t length_ = 0;
+  IoStatus status_ = io_status::done;
+  bool line_open_ = false;  // a record was written whose line end is not yet written
+  bool stay_ = false;       // the last output statement ended with stay
+  bool record_started_ = false;
+  bool stay_met_ = false;
+};
+
+class ConsoleInput final : public RecordSource {
+ public:
+  void reset(int fd, bool interactive) {
+    fd_ = fd;
+    interactive_ = interactive;
+    position_ = 0;
+    length_ = 0;
+    ended_ = false;
+  }
+
+  IoStatus next_record(std::string_view& record) override {
+    std::size_t line_length = 0;
+    char last = 0;
+    char before_last = 0;
+    bool line_end = false;
+    for (;;) {
+      if (position_ == length_ && !fill()) break;
+      const char c = buffer_[position_++];
+      if (c == '\n') {
+        line_end = true;
+        break;
+      }
+      if (line_length < record_capacity) record_[line_length] = c;
+      ++line_length;
+      before_last = last;
+      last = c;
+    }
+    if (!line_end && line_length == 0) return io_status::end_of_file;
+    if (interactive_ && line_length >= record_capacity) return io_status::terminal_buffer_overflow;
+    if (last == end_of_file_mark || (last == '\r' && before_last == end_of_file_mark))
+      return io_status::end_of_file;
+    const std::size_t kept = std::min(line_length, record_capacity);
+    const void* cr = std::memchr(record_, '\r', kept);
+    record = std::string_view(record_, cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - record_) : kept);
+    return io_status::done;
+  }
+
+ private:
+  bool fill() {
+    if (ended_) return false;
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended_ = true;
+        return false;
+      }
+      position_ = 0;
+      length_ = static_cast<std::size_t>(n);
+      return true;
+    }
+  }
+
+  int fd_ = 0;
+  bool interactive_ = false;
+  char buffer_[4096];
+  std::size_t position_ = 0;
+  std::size_t length_ = 0;
+  bool ended_ = false;
+  char record_[record_capacity];
+};
+
+struct ConsoleState {
+  ConsoleStreams streams;
+  ConsoleOutput output;
+  ConsoleInput input;
+};
+
+ConsoleState& state() {
+  static ConsoleState console_state;
+  return console_state;
+}
+
+}  // namespace
+
+ConsoleStreams standard_console_streams() {
+  // A closed pipe on standard output must come back as a write failure, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  ConsoleStreams streams;
+  streams.input_interactive = ::isatty(streams.input_fd) == 1;
+  streams.output_terminal = ::isatty(streams.output_fd) == 1;
+  return streams;
+}
+
+void reset_console(const ConsoleStreams& streams) {
+  ConsoleState& s = state();
+  s.streams = streams;
+  s.output.reset(streams.output_fd, streams.output_terminal);
+  s.input.reset(streams.input_fd, streams.input_interactive);
+}
+
+void clear_console_screen() {
+  if (!state().streams.output_terminal) return;
+  state().output.put("\x1b[2J\x1b[H");
+  state().output.flush();
+}
+
+RecordSink& console_sink() { return state().output; }
+
+void end_console_write() {
+  ConsoleOutput& output = state().output;
+  const IoStatus status = output.status();
+  output.end_statement();
+  if (status != io_status::done) raise_runtime_error(status, Operation::write, "CON");
+}
+
+RecordSource& console_source() { return state().input; }
+
+void begin_console_read() {
+  ConsoleOutput& output = state().output;
+  output.before_read();
+  const IoStatus status = output.status();
+  output.end_statement();
+  if (status != io_status::done) raise_runtime_error(status, Operation::write, "CON");
+}
+
+void end_console_read() { state().output.after_read(); }
+
+void end_console_line() { state().output.end_line(); }
+
+void write_console_raw(std::string_view bytes) { state().output.put(bytes); }
+
+void write_console_error(std::string_view bytes) {
+  flush_console();
+  write_all(state().streams.error_fd, bytes.data(), bytes.size());
+}
+
+IoStatus flush_console() { return state().output.flush(); }
+
+}  // namespace precipconv

@@ -1,0 +1,160 @@
+#include "record_io/file_buffer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "record_io/os_status.h"
+
+namespace precipconv {
+
+void InputFileBuffer::reset(std::size_t read_block, std::size_t max_record) {
+  read_block_ = std::max<std::size_t>(read_block, 1);
+  max_record_ = std::max<std::size_t>(max_record, 1);
+  const std::size_t capacity = max_record_ + read_block_;
+  if (capacity != capacity_) data_ = std::make_unique<char[]>(capacity);
+  capacity_ = capacity;
+  end_ = 0;
+  record_start_ = 0;
+  next_start_ = 0;
+  file_ended_ = false;
+  read_failed_ = false;
+  met_end_ = false;
+}
+
+bool InputFileBuffer::read_more(int fd, std::size_t at) {
+  if (file_ended_) return false;
+  const std::size_t room = std::min(read_block_, capacity_ - at);
+  for (;;) {
+    const ssize_t n = ::read(fd, data_.get() + at, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      file_ended_ = true;
+      read_failed_ = n < 0;
+      return false;
+    }
+    end_ = at + static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+// Finds the LF that ends the record beginning at next_start_, reading on as
+// needed. The first max_record bytes of a longer record stay in place; the
+// rest of it is read over until its LF. line_end is the LF's index, or end_
+// when the file ends first.
+IoStatus InputFileBuffer::find_line_end(int fd, std::size_t& line_end) {
+  std::size_t scanned = next_start_;
+  for (;;) {
+    if (const void* lf = std::memchr(data_.get() + scanned, '\n', end_ - scanned)) {
+      line_end = static_cast<std::size_t>(static_cast<const char*>(lf) - data_.get());
+      return io_status::done;
+    }
+    scanned = end_;
+    if (end_ - next_start_ < max_record_) {
+      if (next_start_ > 0 && end_ + read_block_ > capacity_) {
+        // Move the record's beginning to the front to make room.
+        const std::size_t kept = end_ - next_start_;
+        std::memmove(data_.get(), data_.get() + next_start_, kept);
+        next_start_ = 0;
+        end_ = kept;
+        scanned = kept;
+      }
+      if (!read_more(fd, end_)) break;
+    } else {
+      // Past the readable part of a long record: read its tail over itself.
+      if (next_start_ > 0) {
+        std::memmove(data_.get(), data_.get() + next_start_, max_record_);
+        next_start_ = 0;
+      }
+      scanned = max_record_;
+      if (!read_more(fd, max_record_)) {
+        end_ = max_record_;
+        break;
+      }
+    }
+  }
+  if (read_failed_) return io_status::file_not_open_for_reading;
+  line_end = end_;
+  return io_status::done;
+}
+
+IoStatus InputFileBuffer::next_record(int fd, std::string_view& record) {
+  met_end_ = false;
+  if (next_start_ == end_ && !read_failed_) {
+    next_start_ = 0;
+    end_ = 0;
+    if (!read_more(fd, 0)) {
+      met_end_ = !read_failed_;
+      return read_failed_ ? io_status::file_not_open_for_reading : io_status::end_of_file;
+    }
+  }
+  std::size_t line_end = 0;
+  const IoStatus status = find_line_end(fd, line_end);
+  if (status != io_status::done) {
+    // The record read last is gone from the buffer: stepping back does nothing.
+    met_end_ = true;
+    return status;
+  }
+  const char* start = data_.get() + next_start_;
+  std::size_t readable = std::min(line_end - next_start_, max_record_);
+  if (const void* cr = std::memchr(start, '\r', readable))
+    readable = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+  record = std::string_view(start, readable);
+  record_start_ = next_start_;
+  next_start_ = line_end < end_ ? line_end + 1 : end_;
+  return io_status::done;
+}
+
+void InputFileBuffer::back_up() {
+  if (met_end_) {
+    met_end_ = false;
+    return;
+  }
+  next_start_ = record_start_;
+}
+
+void OutputFileBuffer::reset(std::size_t write_block, bool cut_at_first_write) {
+  const std::size_t capacity = std::max<std::size_t>(write_block, 1);
+  if (capacity != capacity_) data_ = std::make_unique<char[]>(capacity);
+  capacity_ = capacity;
+  length_ = 0;
+  cut_pending_ = cut_at_first_write;
+  writing_ = false;
+}
+
+IoStatus OutputFileBuffer::start_writing(int fd) {
+  writing_ = true;
+  if (!cut_pending_) return io_status::done;
+  cut_pending_ = false;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(fd, position) != 0) return io_status::file_read_only;
+  return io_status::done;
+}
+
+IoStatus OutputFileBuffer::append(int fd, std::string_view bytes) {
+  if (!writing_) {
+    const IoStatus status = start_writing(fd);
+    if (status != io_status::done) return status;
+  }
+  while (!bytes.empty()) {
+    if (length_ == capacity_) {
+      const IoStatus status = flush(fd);
+      if (status != io_status::done) return status;
+    }
+    const std::size_t n = std::min(bytes.size(), capacity_ - length_);
+    std::memcpy(data_.get() + length_, bytes.data(), n);
+    length_ += n;
+    bytes.remove_prefix(n);
+  }
+  return io_status::done;
+}
+
+IoStatus OutputFileBuffer::flush(int fd) {
+  const IoStatus status = write_all(fd, data_.get(), length_);
+  length_ = 0;
+  return status;
+}
+
+}  // namespace precipconv

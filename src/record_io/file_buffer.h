@@ -1,0 +1,58 @@
+#pragma once
+// Buffered record access to an open file: input records up to LF (CR or LF
+// ends the readable part), output records followed by CR LF.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "record_io/io_status.h"
+
+namespace precipconv {
+
+class InputFileBuffer {
+ public:
+  // Capacity for the readable part of one record plus one block.
+  void reset(std::size_t read_block, std::size_t max_record);
+  // The next record's readable part (at most max_record characters); 0, -1 at
+  // the end of the file, or 6500 when the system refuses the read.
+  IoStatus next_record(int fd, std::string_view& record);
+  // The next record is the one read last again.
+  void back_up();
+  bool last_read_met_end() const { return met_end_; }
+  void clear_end() { met_end_ = false; }
+
+ private:
+  bool read_more(int fd, std::size_t at);
+  IoStatus find_line_end(int fd, std::size_t& line_end);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t read_block_ = 0;
+  std::size_t max_record_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t end_ = 0;           // valid bytes are [0, end_)
+  std::size_t record_start_ = 0;  // the record read last
+  std::size_t next_start_ = 0;    // where the next record begins
+  bool file_ended_ = false;
+  bool read_failed_ = false;
+  bool met_end_ = false;
+};
+
+class OutputFileBuffer {
+ public:
+  void reset(std::size_t write_block, bool cut_at_first_write);
+  // Appends bytes; writes the buffer out when it is full. The first write of a
+  // file that existed before cuts it off at its beginning.
+  IoStatus append(int fd, std::string_view bytes);
+  IoStatus flush(int fd);
+
+ private:
+  IoStatus start_writing(int fd);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t length_ = 0;
+  bool cut_pending_ = false;
+  bool writing_ = false;  // written to since the open
+};
+
+}  // namespace precipconv

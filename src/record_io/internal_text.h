@@ -1,0 +1,39 @@
+#pragma once
+// An internal text as a unit for one statement: the whole text is one record.
+#include <span>
+#include <string_view>
+
+#include "record_io/record_stream.h"
+
+namespace precipconv {
+
+// Records written fill the text from its first character; the rest is set to
+// blanks when the statement ends. More characters than the text holds, or a
+// second record, is "internal file overflow".
+class InternalTextSink final : public RecordSink {
+ public:
+  explicit InternalTextSink(std::span<char> text) : text_(text) {}
+  void append(std::string_view chars) override;
+  void end_record() override;
+  IoStatus status() const override { return status_; }
+  void end_statement();
+
+ private:
+  std::span<char> text_;
+  std::size_t length_ = 0;
+  bool record_ended_ = false;
+  IoStatus status_ = io_status::done;
+};
+
+// The text is the one record; a read needing another meets the end of file.
+class InternalTextSource final : public RecordSource {
+ public:
+  explicit InternalTextSource(std::span<const char> text) : text_(text) {}
+  IoStatus next_record(std::string_view& record) override;
+
+ private:
+  std::span<const char> text_;
+  bool taken_ = false;
+};
+
+}  // namespace precipconv

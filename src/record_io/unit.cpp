@@ -1,0 +1,225 @@
+#include "record_io/unit.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "record_io/file_buffer.h"
+#include "record_io/os_status.h"
+#include "record_io/program_end.h"
+#include "record_io/unit_table.h"
+
+namespace precipconv {
+
+namespace {
+
+constexpr std::size_t max_units = 20;
+constexpr std::size_t max_name_length = 81;
+
+class FileUnit final : public RecordSource, public RecordSink {
+ public:
+  bool is_open() const { return fd_ >= 0; }
+  std::int16_t number() const { return number_; }
+  std::string_view name() const { return std::string_view(name_.data(), name_length_); }
+  bool is_file(const struct stat& info) const { return device_ == info.st_dev && inode_ == info.st_ino; }
+
+  void attach(std::int16_t number, std::string_view name, int fd, const struct stat& info, bool existed,
+              const FileBufferSizes& sizes) {
+    number_ = number;
+    name_length_ = name.size();
+    std::copy(name.begin(), name.end(), name_.begin());
+    fd_ = fd;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    write_status_ = io_status::done;
+    input_.reset(sizes.read_block, sizes.max_record);
+    output_.reset(sizes.write_block, existed && S_ISREG(info.st_mode));
+  }
+
+  IoStatus next_record(std::string_view& record) override { return input_.next_record(fd_, record); }
+
+  void append(std::string_view chars) override { keep(output_.append(fd_, chars)); }
+  void end_record() override { keep(output_.append(fd_, "\r\n")); }
+  IoStatus status() const override { return write_status_; }
+  // The failure of a write statement is reported once.
+  void clear_status() { write_status_ = io_status::done; }
+
+  void back_up() { input_.back_up(); }
+
+  // Writes out the buffer and closes the file: 0 or the write failure. A
+  // failure of an earlier write statement was reported by that statement.
+  IoStatus close() {
+    IoStatus status = output_.flush(fd_);
+    if (::close(fd_) != 0 && status == io_status::done && errno != EINTR) status = status_of_write_failure(errno);
+    fd_ = -1;
+    return status;
+  }
+
+  // Forgets the unit without writing anything out.
+  void discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  void keep(IoStatus status) {
+    if (write_status_ == io_status::done) write_status_ = status;
+  }
+
+  std::int16_t number_ = 0;
+  std::array<char, max_name_length> name_{};
+  std::size_t name_length_ = 0;
+  int fd_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  IoStatus write_status_ = io_status::done;
+  InputFileBuffer input_;
+  OutputFileBuffer output_;
+};
+
+struct UnitTable {
+  std::array<FileUnit, max_units> units;
+  FileBufferSizes sizes;
+};
+
+UnitTable& table() {
+  static UnitTable unit_table;
+  return unit_table;
+}
+
+FileUnit* find_unit(std::int16_t number) {
+  for (FileUnit& unit : table().units)
+    if (unit.is_open() && unit.number() == number) return &unit;
+  return nullptr;
+}
+
+FileUnit* free_slot() {
+  for (FileUnit& unit : table().units)
+    if (!unit.is_open()) return &unit;
+  return nullptr;
+}
+
+std::string_view trimmed_name(std::span<const char> name) {
+  std::string_view text(name.data(), name.size());
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return text.substr(0, max_name_length);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+bool connected_elsewhere(std::int16_t number, std::string_view name) {
+  for (const FileUnit& unit : table().units)
+    if (unit.is_open() && unit.number() != number && same_name(unit.name(), name)) return true;
+  return false;
+}
+
+bool file_open_elsewhere(std::int16_t number, const struct stat& info) {
+  for (const FileUnit& unit : table().units)
+    if (unit.is_open() && unit.number() != number && unit.is_file(info)) return true;
+  return false;
+}
+
+// Read and write if the system allows it, else read only, else write only.
+int open_existing(const char* path) {
+  constexpr int flags = O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(path, O_RDWR | flags);
+  if (fd < 0 && errno != ENOENT && errno != EMFILE && errno != ENFILE) {
+    fd = ::open(path, O_RDONLY | flags);
+    if (fd < 0 && errno != ENOENT && errno != EMFILE && errno != ENFILE) fd = ::open(path, O_WRONLY | flags);
+  }
+  return fd;
+}
+
+}  // namespace
+
+IoStatus open_unit(std::int16_t unit, std::span<const char> name, ExistenceRule rule) {
+  const std::string_view file_name = trimmed_name(name);
+  if (connected_elsewhere(unit, file_name)) return io_status::file_already_connected;
+  // A name with a NUL would open another file than the one named.
+  if (file_name.empty() || file_name.find('\0') != std::string_view::npos) return io_status::access_not_allowed;
+  FileUnit* slot = find_unit(unit);
+  if (slot != nullptr) close_unit(unit);
+  slot = free_slot();
+  if (slot == nullptr) return io_status::too_many_open_files;
+
+  std::array<char, max_name_length + 1> path{};
+  std::copy(file_name.begin(), file_name.end(), path.begin());
+  bool existed = true;
+  int fd = open_existing(path.data());
+  if (fd < 0 && errno == ENOENT && rule == ExistenceRule::create_or_replace) {
+    existed = false;
+    fd = ::open(path.data(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  }
+  if (fd < 0) return status_of_open_failure(errno);
+
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return io_status::access_not_allowed;
+  }
+  if (file_open_elsewhere(unit, info)) {
+    ::close(fd);
+    return io_status::file_already_connected;
+  }
+  slot->attach(unit, file_name, fd, info, existed, table().sizes);
+  return io_status::done;
+}
+
+void close_unit(std::int16_t unit) {
+  FileUnit* open_unit = find_unit(unit);
+  if (open_unit == nullptr) return;
+  const IoStatus status = open_unit->close();
+  if (status != io_status::done) raise_runtime_error(status, Operation::close, open_unit->name());
+}
+
+void back_up_record(std::int16_t unit) {
+  if (FileUnit* open_unit = find_unit(unit)) open_unit->back_up();
+}
+
+void set_file_buffer_sizes(const FileBufferSizes& sizes) { table().sizes = sizes; }
+
+void reset_units() {
+  for (FileUnit& unit : table().units) unit.discard();
+  table().sizes = FileBufferSizes{};
+}
+
+RecordSource* unit_source(std::int16_t unit) { return find_unit(unit); }
+
+RecordSink* unit_sink(std::int16_t unit) {
+  FileUnit* open_unit = find_unit(unit);
+  if (open_unit != nullptr) open_unit->clear_status();
+  return open_unit;
+}
+
+std::string_view unit_name(std::int16_t unit) {
+  const FileUnit* open_unit = find_unit(unit);
+  return open_unit != nullptr ? open_unit->name() : std::string_view("unit");
+}
+
+IoStatus close_all_units(std::string_view& failed_name) {
+  IoStatus first_failure = io_status::done;
+  for (FileUnit& unit : table().units) {
+    if (!unit.is_open()) continue;
+    const IoStatus status = unit.close();
+    if (status != io_status::done && first_failure == io_status::done) {
+      first_failure = status;
+      failed_name = unit.name();
+    }
+  }
+  return first_failure;
+}
+
+}  // namespace precipconv
