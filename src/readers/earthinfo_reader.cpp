@@ -1,0 +1,181 @@
+#include "readers/earthinfo_reader.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+
+#include "output/calendar.h"
+#include "output/daily_writer.h"
+#include "readers/earthinfo_state.h"
+#include "record_io/program_end.h"
+#include "record_io/transfer.h"
+
+// An Earth Info file holds one day per line: four leading fields that are not
+// read, a date field MM/DD/YYYY, then 25 value fields in inches (hours 1 to 24
+// and the stated total of the day), each closed by "|" and followed by an empty
+// field. Every field is located within the 256 columns of the line buffer; the
+// numbers themselves are read through layouts from copies of their fields.
+
+namespace precipconv {
+namespace {
+
+constexpr Layout line_layout = make_layout("A256");
+constexpr Layout date_layout = make_layout("I2, 1X, I2, 1X, I4");
+constexpr Layout value_layout = make_layout("F10.0");
+
+constexpr std::size_t line_columns = 256;
+constexpr std::size_t date_columns = 10;
+constexpr std::size_t field_columns = 10;
+constexpr int leading_fields = 4;
+constexpr int hours_per_day = 24;
+constexpr int value_fields = hours_per_day + 1;  // hours 1 to 24, then the stated total
+constexpr char separator = '|';
+
+// Added before truncating so that values whose real32 form lies just below a
+// whole hundredth (0.29 is 0.28999999) still give that hundredth.
+constexpr float hundredth_allowance = 0.0001f;
+
+// Conversion error codes: the stage of the record being converted.
+constexpr std::int16_t finding_date = 1;
+constexpr std::int16_t reading_value = 2;
+constexpr std::int16_t after_record = 4;
+constexpr std::int16_t reading_date = 6;
+constexpr std::int16_t after_value = 7;
+
+using LineBuffer = std::array<char, line_columns>;
+using DateCopy = std::array<char, date_columns>;
+using FieldText = std::array<char, field_columns>;
+using RecordValues = std::array<std::int32_t, value_fields>;
+
+// Kept from record to record and from one conversion to the next: a read
+// failure reports the stage reached last (0 before any record of the run).
+std::int16_t conversion_error_code = 0;
+
+[[noreturn]] void stop_with_conversion_error() {
+  write_free_form(console, {"File Conversion Error, Code =", conversion_error_code});
+  stop_program();
+}
+
+// Index of the first column after the fourth "|" within the line's length.
+std::size_t date_field_index(const LineBuffer& line, std::size_t line_length) {
+  conversion_error_code = finding_date;
+  const char* const end = line.data() + line_length;
+  const char* next = line.data();
+  for (int bar = 0; bar < leading_fields; ++bar) {
+    const void* found = std::memchr(next, separator, static_cast<std::size_t>(end - next));
+    if (found == nullptr) stop_with_conversion_error();
+    next = static_cast<const char*>(found) + 1;
+  }
+  return static_cast<std::size_t>(next - line.data());
+}
+
+// Reads the date field and returns its day number; a date that does not
+// convert to a day stops the conversion before any value is read.
+std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std::int16_t trace_flag) {
+  conversion_error_code = reading_date;
+  if (date_index + date_columns > line_columns) stop_with_conversion_error();
+  DateCopy date_copy;
+  std::memcpy(date_copy.data(), line.data() + date_index, date_columns);
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::int16_t year = 0;
+  if (read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
+    stop_with_conversion_error();
+  if (trace_flag > 0) write_free_form(console, {date_copy});
+  const std::int32_t record_day = day_number(year, month, day);
+  if (record_day <= 0) stop_with_conversion_error();
+  return record_day;
+}
+
+// Whole hundredths of an inch, truncated toward zero; false when they do not
+// fit in an int32.
+bool to_hundredths(float inches, std::int32_t& hundredths) {
+  const double scaled = static_cast<double>(inches) * 100.0 + static_cast<double>(hundredth_allowance);
+  const double whole = std::trunc(scaled);
+  if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
+    return false;
+  hundredths = static_cast<std::int32_t>(whole);
+  return true;
+}
+
+void trace_value_field(int field_number, std::size_t field_index, std::size_t bar_index,
+                       const FieldText& field_text, float value, std::int32_t hundredths) {
+  // Columns counted from 1: the field starts at field_index + 1 and its last
+  // column is the one before the closing "|".
+  write_free_form(console, {static_cast<std::int16_t>(field_number), static_cast<std::int16_t>(field_index + 1),
+                            static_cast<std::int16_t>(bar_index), field_text, value, hundredths});
+}
+
+// Converts the 25 value fields that follow the date field; returns with every
+// slot filled or stops the conversion.
+void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int16_t trace_flag,
+                       RecordValues& values) {
+  // The "|" closing the date field is skipped without being examined.
+  std::size_t field_index = date_index + date_columns + 1;
+  for (int field = 1; field <= value_fields; ++field) {
+    conversion_error_code = reading_value;
+    if (field_index >= line_columns) stop_with_conversion_error();
+    const void* found = std::memchr(line.data() + field_index, separator, line_columns - field_index);
+    if (found == nullptr) stop_with_conversion_error();
+    const std::size_t bar_index = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    const std::size_t field_length = bar_index - field_index;
+    if (field_length > field_columns) stop_with_conversion_error();
+
+    FieldText field_text;
+    field_text.fill(' ');
+    std::memcpy(field_text.data(), line.data() + field_index, field_length);
+    float value = 0.0f;
+    if (read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
+      stop_with_conversion_error();
+    std::int32_t& hundredths = values[static_cast<std::size_t>(field - 1)];
+    if (!to_hundredths(value, hundredths)) stop_with_conversion_error();
+    if (trace_flag > 0) trace_value_field(field, field_index, bar_index, field_text, value, hundredths);
+
+    conversion_error_code = after_value;
+    const std::size_t empty_field_end = bar_index + 1;
+    if (empty_field_end >= line_columns || line[empty_field_end] != separator) stop_with_conversion_error();
+    field_index = empty_field_end + 1;
+  }
+}
+
+// A mismatch of the hours and the stated total is only reported; the sum is
+// exact (24 int32 values may exceed the int32 range).
+void check_stated_total(std::int32_t record_day, const RecordValues& values) {
+  std::int64_t hourly_sum = 0;
+  for (int hour = 0; hour < hours_per_day; ++hour) hourly_sum += values[static_cast<std::size_t>(hour)];
+  const std::int32_t stated_total = values[hours_per_day];
+  if (hourly_sum == stated_total) return;
+  const DateText day_text = date_text(record_day);
+  write_free_form(console);
+  write_free_form(console, {"Incorrect Total Precip: ", day_text, hourly_sum, stated_total});
+  write_free_form(console);
+}
+
+}  // namespace
+
+void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
+  LineBuffer line;
+  RecordValues values;
+  for (;;) {
+    const IoStatus status = read_fields(input_unit, line_layout, {std::span<char>(line)}, with_status);
+    if (status < 0) return;
+    if (status > 0) stop_with_conversion_error();
+    const std::int16_t line_length = trimmed_length(line);
+    if (line_length == 0) continue;
+
+    const std::size_t date_index = date_field_index(line, static_cast<std::size_t>(line_length));
+    const std::int32_t record_day = read_record_day(line, date_index, trace_flag);
+    read_value_fields(line, date_index, trace_flag, values);
+    conversion_error_code = after_record;
+    check_stated_total(record_day, values);
+    daily_writer(output_unit, record_day, DayHours(values.data(), hours_per_day), WriterMode::add_day);
+  }
+}
+
+void reset_earthinfo_reader_state() { conversion_error_code = 0; }
+
+}  // namespace precipconv
