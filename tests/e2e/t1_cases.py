@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Writes the storm-file (type 1) end-to-end cases tests/e2e/t1_*/.
+
+Each case below is written out by hand: the input file, what the reader shows
+on the console between the dialogue's description prompt and the summary, the
+summary counts and the day records of the output file. This script only adds
+the dialogue's fixed console bytes around them and spells out the record
+formats, so the cases stay short and readable. Run it from anywhere; it
+rewrites every t1_ case folder it knows.
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CRLF = "\r\n"
+
+# --- console bytes of the dialogue --------------------------------------------
+
+BANNER = ("Utility for Converting K7 Precip Files" + CRLF + CRLF +
+          'Returns File in "YYYY MM DD P1 P2 ... P24" Format' + CRLF +
+          "  where Pi = Hourly Precip in Hundreths of Inch" + CRLF + CRLF +
+          "Enter Input File Name or Blank Line to Quit" + CRLF + "? ")
+# From the format menu to the two empty lines after the description: the
+# second empty line leaves the console line open.
+AFTER_INPUT_NAME = (CRLF + "Enter Input File Format Type:" + CRLF +
+                    "1 = K7 Version 1 Storm File" + CRLF +
+                    "2 = Earth Info. Format File" + CRLF +
+                    "3 = NOAA Release B/Condensed or Basic Sequential Format" + CRLF + "? " +
+                    CRLF + "Enter Output File Name:" + CRLF + "? " +
+                    CRLF + "Enter Output File Description:" + CRLF + "? " +
+                    CRLF)
+
+
+def first_pass():
+    return CRLF + BANNER + AFTER_INPUT_NAME
+
+
+def next_pass():
+    # The summary left its last line open: the pass's first empty line ends it.
+    return CRLF + CRLF + BANNER + AFTER_INPUT_NAME
+
+
+def stop_at_blank_name():
+    return CRLF + CRLF + BANNER + "Stop - Program terminated." + CRLF
+
+
+def stop_on_open_line():
+    return CRLF + "Stop - Program terminated." + CRLF
+
+
+def line(text):
+    """A free-form console record written while a line is open."""
+    return CRLF + text
+
+
+def ints(*values):
+    """Free-form integers: 11 columns each, one more blank between two numbers."""
+    return " ".join("%11d" % v for v in values)
+
+
+def progress(date):
+    return "\r    " + date
+
+
+def conversion_error(code):
+    return line("File Conversion Error, Code =" + ints(code))
+
+
+def summary(first, last, positive, zero, missing):
+    return (CRLF + CRLF + "File Conversion Complete" +
+            CRLF + "Date Range = %s to %s" % (first, last) +
+            CRLF + "Days with Positive Precip. = %8d" % positive +
+            CRLF + "Days with Zero Precip. =%8d" % zero +
+            CRLF + "Days Missing from Input File =%8d" % missing)
+
+
+# --- files ----------------------------------------------------------------------
+
+def header(year, month, day, hour, values_count, duration):
+    """A storm header, right-justified in the columns of 4I2, 2I4."""
+    return "%2d%2d%2d%2d%4d%4d" % (year, month, day, hour, values_count, duration)
+
+
+def storm_file(lines, line_end="\n", final_line_end=True):
+    text = line_end.join(lines)
+    return text + line_end if final_line_end else text
+
+
+def description(text):
+    return text.ljust(64)[:64] + CRLF
+
+
+def day_record(year, month, day, hours):
+    """A day record; `hours` maps hour (1 to 24) to its amount, the rest 0."""
+    amounts = [hours.get(h, 0) for h in range(1, 25)]
+    return " ".join(str(n) for n in [year, month, day] + amounts) + CRLF
+
+
+def answers(*passes, stop=True):
+    """Each pass: (input name, format type, output name, description)."""
+    text = "".join("%s\n%s\n%s\n%s\n" % p for p in passes)
+    return text + ("\n" if stop else "")
+
+
+TITLE = "K7 storm file, station 7"
+DESCRIPTION = "Station 7"
+ONE_PASS = answers(("in.txt", 1, "out.txt", DESCRIPTION))
+ONE_PASS_TRACED = answers(("in.txt", -1, "out.txt", DESCRIPTION))
+
+
+def case(name, answers_text, files, stdout, output_files, stderr=None, status=None):
+    folder = os.path.join(HERE, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "files"))
+    os.makedirs(os.path.join(folder, "expected"))
+
+    def write(path, text):
+        with open(os.path.join(folder, path), "wb") as f:
+            f.write(text.encode("latin-1"))
+
+    write("answers", answers_text)
+    for file_name, text in files.items():
+        write(os.path.join("files", file_name), text)
+    write("stdout", stdout)
+    for file_name, text in output_files.items():
+        write(os.path.join("expected", file_name), text)
+    if stderr is not None:
+        write("stderr", stderr)
+    if status is not None:
+        write("status", "%d\n" % status)
+
+
+def converted(name, lines, middle, counts, records, answers_text=ONE_PASS, **file_options):
+    """One pass that converts in.txt to the end and shows the summary."""
+    case(name, answers_text, {"in.txt": storm_file([TITLE] + lines, **file_options)},
+         first_pass() + middle + summary(*counts) + stop_at_blank_name(),
+         {"out.txt": description(DESCRIPTION) + "".join(records)})
+
+
+def stopped(name, lines, middle, records, answers_text=ONE_PASS, **file_options):
+    """One pass that the reader ends with a stop: no summary, no further pass."""
+    case(name, answers_text, {"in.txt": storm_file([TITLE] + lines, **file_options)},
+         first_pass() + middle + stop_on_open_line(),
+         {"out.txt": description(DESCRIPTION) + "".join(records)})
+
+
+JULY_4 = "19480704"
+JULY_5 = "19480705"
+
+# --- the cases ------------------------------------------------------------------
+
+# Three values at hours 5 to 7 of 4 July 1948, two dry hours after them; the
+# day in progress is delivered at the end of the file.
+converted("t1_example",
+          [header(48, 7, 4, 5, 3, 5), "12", "3", "7"],
+          progress(JULY_4),
+          (JULY_4, JULY_4, 1, 0, 0),
+          [day_record(1948, 7, 4, {5: 12, 6: 3, 7: 7})],
+          line_end="\r\n")
+
+# Hour 24 filled delivers 4 July at once; 5 July is delivered at the end.
+converted("t1_across_midnight",
+          [header(48, 7, 4, 23, 4, 4), "1", "2", "3", "4"],
+          progress(JULY_4) + progress(JULY_5),
+          (JULY_4, JULY_5, 2, 0, 0),
+          [day_record(1948, 7, 4, {23: 1, 24: 2}), day_record(1948, 7, 5, {1: 3, 2: 4})])
+
+# The series ends with hour 24: the next day, all dry, is delivered at the end.
+converted("t1_ends_on_hour_24",
+          [header(48, 7, 4, 20, 5, 5), "1", "2", "3", "4", "5"],
+          progress(JULY_4),
+          (JULY_4, JULY_5, 1, 1, 0),
+          [day_record(1948, 7, 4, {20: 1, 21: 2, 22: 3, 23: 4, 24: 5})])
+
+# Values count 0, duration 24: a whole dry day and no value record read; the
+# very next line is the next storm's header.
+converted("t1_dry_storm_reads_no_values",
+          [header(48, 7, 4, 1, 0, 24), header(48, 7, 5, 1, 2, 2), "9", "8"],
+          progress(JULY_5),
+          (JULY_4, JULY_5, 1, 1, 0),
+          [day_record(1948, 7, 5, {1: 9, 2: 8})])
+
+# Values count 3, duration 2: the third value record "7" is read as a header
+# (year 7, the rest 0). The trace shows it; being dated 0 with year 7 it warns,
+# date_text repeating the date it gave last. The real header after it goes on
+# at hour 3.
+converted("t1_values_count_above_duration",
+          [header(48, 7, 4, 1, 3, 2), "5", "6", "7", header(48, 7, 4, 3, 1, 1), "9"],
+          line(ints(48, 7, 4, 1, 3, 2)) + line(ints(17718) + JULY_4) +
+          line(ints(7, 0, 0, 0, 0, 0)) + line(ints(0) + JULY_4) +
+          line("dates out of sync:") + line(JULY_4 + ints(0)) + line(JULY_4 + ints(2)) +
+          line(ints(48, 7, 4, 3, 1, 1)) + line(ints(17718) + JULY_4) +
+          progress(JULY_4),
+          (JULY_4, JULY_4, 1, 0, 0),
+          [day_record(1948, 7, 4, {1: 5, 2: 6, 3: 9})],
+          answers_text=ONE_PASS_TRACED)
+
+# The longest storm: 5000 hours from 4 July 1948 hour 1 fill 208 days and 8
+# hours of 28 January 1949.
+converted("t1_duration_5000",
+          [header(48, 7, 4, 1, 1, 5000), "7"],
+          progress(JULY_4),
+          (JULY_4, "19490128", 1, 208, 0),
+          [day_record(1948, 7, 4, {1: 7})])
+
+# One hour more is refused: the stop, the day delivered before kept, the day in
+# progress (5 July) not delivered.
+stopped("t1_duration_5001",
+        [header(48, 7, 4, 20, 1, 5), "6", header(48, 7, 5, 1, 0, 5001)],
+        progress(JULY_4) + line("Storm Duration too Long: " + ints(5001)),
+        [day_record(1948, 7, 4, {20: 6})])
+
+# After hour 9 of 4 July: 5 July hour 3 warns; 5 July hour 10 (the hour count
+# then), 4 July hour 3, and a year field 00 do not. Every storm goes on at the
+# running position.
+converted("t1_dates_out_of_sync",
+          [header(48, 7, 4, 5, 3, 5), "12", "3", "7",
+           header(48, 7, 5, 3, 1, 1), "1",
+           header(48, 7, 5, 10, 1, 1), "2",
+           header(48, 7, 4, 3, 1, 1), "3",
+           "00 7 5 3   1   1", "4"],
+          line("dates out of sync:") + line(JULY_5 + ints(3)) + line(JULY_4 + ints(9)) +
+          progress(JULY_4),
+          (JULY_4, JULY_4, 1, 0, 0),
+          [day_record(1948, 7, 4, {5: 12, 6: 3, 7: 7, 10: 1, 11: 2, 12: 3, 13: 4})])
+
+# Before the series is placed, a blank line and an undated (month 13) header
+# without hours are traced and passed over; date_text of day 0 shows 19000000
+# before any date was produced.
+converted("t1_trace_passes_over_undated_headers",
+          ["", header(48, 13, 4, 5, 0, 0), header(48, 7, 4, 5, 3, 5), "12", "3", "7"],
+          line(ints(0, 0, 0, 0, 0, 0)) + line(ints(0) + "19000000") +
+          line(ints(48, 13, 4, 5, 0, 0)) + line(ints(0) + "19000000") +
+          line(ints(48, 7, 4, 5, 3, 5)) + line(ints(17718) + JULY_4) +
+          progress(JULY_4),
+          (JULY_4, JULY_4, 1, 0, 0),
+          [day_record(1948, 7, 4, {5: 12, 6: 3, 7: 7})],
+          answers_text=ONE_PASS_TRACED)
+
+# The header that places the series must have an hour from 1 to 24 and a date;
+# the check follows the trace lines and comes before the duration test.
+stopped("t1_placing_hour_0",
+        [header(48, 7, 4, 0, 1, 1), "5"],
+        line(ints(48, 7, 4, 0, 1, 1)) + line(ints(17718) + JULY_4) + conversion_error(1),
+        [],
+        answers_text=ONE_PASS_TRACED)
+
+stopped("t1_placing_hour_25",
+        [header(48, 7, 4, 25, 0, 5001)],
+        conversion_error(1),
+        [])
+
+stopped("t1_placing_undated_storm",
+        [header(48, 13, 4, 5, 1, 1), "5"],
+        conversion_error(1),
+        [])
+
+# Once placed, later headers' dates and hours only feed the warning: month 13
+# hour 0 warns (date_text of day 0 repeats 19000000, nothing dated yet) and hour
+# 25 on the running day does not; both storms go on at the running position.
+converted("t1_later_headers_not_checked",
+          [header(48, 7, 4, 1, 1, 1), "1", header(48, 13, 4, 0, 1, 1), "2",
+           header(48, 7, 4, 25, 1, 1), "3"],
+          line("dates out of sync:") + line("19000000" + ints(0)) + line(JULY_4 + ints(1)) +
+          progress(JULY_4),
+          (JULY_4, JULY_4, 1, 0, 0),
+          [day_record(1948, 7, 4, {1: 1, 2: 2, 3: 3})])
+
+# A header with letters: code 1 and the stop; 4 July stays in the output file,
+# 5 July (in progress) is not delivered.
+stopped("t1_bad_header",
+        [header(48, 7, 4, 23, 3, 3), "4", "5", "6", "48 7 5 a   1   1", "1"],
+        progress(JULY_4) + conversion_error(1),
+        [day_record(1948, 7, 4, {23: 4, 24: 5})])
+
+# A value record with letters breaks its storm: code 2 and the stop. The storm
+# would have filled 5 July, but contributes nothing.
+stopped("t1_bad_value",
+        [header(48, 7, 4, 23, 3, 3), "4", "5", "6", header(48, 7, 5, 2, 2, 30), "7", "x1"],
+        progress(JULY_4) + conversion_error(2),
+        [day_record(1948, 7, 4, {23: 4, 24: 5})])
+
+# The file ends before the storm's third value (its last line without a line
+# end): code 2 and the stop.
+stopped("t1_end_of_file_inside_storm",
+        [header(48, 7, 4, 23, 3, 3), "4", "5", "6", header(48, 7, 5, 2, 3, 3), "7", "8"],
+        progress(JULY_4) + conversion_error(2),
+        [day_record(1948, 7, 4, {23: 4, 24: 5})],
+        final_line_end=False)
+
+# A value record without a value (a lone comma, a slash) gives a dry hour, never
+# the amount an earlier storm or an earlier conversion left.
+case("t1_null_value_is_dry",
+     answers(("a.txt", 1, "a_out.txt", "First"), ("b.txt", 1, "b_out.txt", "Second")),
+     {"a.txt": storm_file([TITLE, header(48, 7, 4, 1, 2, 2), "55", "66",
+                           header(48, 7, 4, 3, 1, 1), ","]),
+      "b.txt": storm_file([TITLE, header(48, 8, 1, 1, 2, 2), "/", ","])},
+     first_pass() + progress(JULY_4) + summary(JULY_4, JULY_4, 1, 0, 0) +
+     next_pass() + summary("19480801", "19480801", 0, 1, 0) + stop_at_blank_name(),
+     {"a_out.txt": description("First") + day_record(1948, 7, 4, {1: 55, 2: 66}),
+      "b_out.txt": description("Second")})
+
+# Only the title: the one delivery is day 0, which the writer does not count.
+converted("t1_title_only",
+          [],
+          "",
+          ("00000000", "00000000", 0, 0, 0),
+          [])
+
+# No title line: the run-time error, exit status 1; the console line left open
+# by the dialogue gets its line end at program end.
+case("t1_empty_input",
+     answers(("in.txt", 1, "out.txt", DESCRIPTION), stop=False),
+     {"in.txt": ""},
+     first_pass() + CRLF,
+     {"out.txt": description(DESCRIPTION)},
+     stderr=CRLF + "run-time error F6501: READ(in.txt)" + CRLF + "- end of file encountered" + CRLF,
+     status=1)
