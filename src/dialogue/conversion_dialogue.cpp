@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
@@ -69,8 +70,8 @@ void write_prompt() { write_fields(console, prompt_layout); }
 // first 64 characters are blank is a blank answer, whatever follows them.
 NameAnswer ask_file_name(DialogueText& name) {
   write_prompt();
-  ConsoleLine line;
-  read_fields(console, whole_line_layout, {line});
+  ConsoleLine line{};
+  read_fields(console, whole_line_layout, {std::span<char>(line)});
   std::copy_n(line.begin(), name.size(), name.begin());
   if (trimmed_length(name) == 0) return NameAnswer::blank;
   if (static_cast<std::size_t>(trimmed_length(line)) > name.size()) return NameAnswer::too_long;
@@ -109,7 +110,7 @@ void ask_format_type() {
 void ask_description() {
   write_free_form(console, {"Enter Output File Description:"});
   write_prompt();
-  read_fields(console, text_layout, {dialogue.output_description});
+  read_fields(console, text_layout, {std::span<char>(dialogue.output_description)});
   write_empty_line();
   write_empty_line();
   write_fields(output_unit, text_layout, {dialogue.output_description});
