@@ -1,0 +1,221 @@
+#include "readers/noaa_reader.h"
+
+#include <array>
+#include <cstdint>
+
+#include "output/calendar.h"
+#include "output/daily_writer.h"
+#include "record_io/transfer.h"
+#include "record_io/unit.h"
+
+// A NOAA Release B file is a sequence of free-form integer records, each led by
+// its record code: a period record names the months covered, a day record
+// opens a day whose hour records follow, and a day end record (hour 25) closes
+// it. Every day of a period is delivered, the days the file does not list as
+// dry days. Each record's code is read alone first; the line is then read again
+// whole once the code says what it is.
+//
+// Nothing is kept from one conversion to the next: a call starts with all its
+// state zero.
+
+namespace precipconv {
+namespace {
+
+constexpr Layout period_layout = make_layout(
+    R"(" starting year =", I5, ", month =", I3, /, "   ending year =", I5, ", month =", I3, /, /)");
+
+constexpr std::int16_t period_record = 4;
+constexpr std::int16_t day_record = 8;
+constexpr std::int16_t hour_record = 9;
+constexpr std::int16_t end_record = 10;
+constexpr std::int16_t day_end_hour = 25;
+constexpr std::int16_t hours_per_day = 24;
+
+// The day record's year field is the calendar year minus this.
+constexpr std::int32_t year_field_base = 1000;
+// The last year a date text can show.
+constexpr std::int32_t last_showable_year = 9999;
+
+// Conversion error codes: which kind of record was being handled.
+constexpr std::int16_t unreadable_record_code = 1;
+constexpr std::int16_t bad_period = 2;
+constexpr std::int16_t bad_day = 3;
+
+struct PeriodRecord {
+  std::int16_t start_year;
+  std::int16_t start_month;
+  std::int16_t end_year;
+  std::int16_t end_month;
+};
+
+struct DayRecord {
+  std::int16_t year;  // the year field plus 1000
+  std::int16_t month;
+  std::int16_t day;
+};
+
+struct HourRecord {
+  std::int16_t hour;
+  std::int16_t amount;
+};
+
+using DayBuffer = std::array<std::int32_t, hours_per_day>;
+
+struct NoaaConversion {
+  std::int16_t input_unit;
+  std::int16_t output_unit;
+  std::int16_t trace_flag;
+
+  std::int16_t record_code;
+  std::int16_t error_code;
+  PeriodRecord period;
+  bool period_open;              // a period record has been taken
+  std::int32_t period_mark;      // the day before the period
+  std::int32_t period_last_day;
+  bool collecting_day;           // a day record has opened the day in progress
+  std::int32_t day_in_progress;  // the period mark until the first day record
+  DayRecord day;
+  HourRecord hour;
+  DayBuffer day_hours;
+};
+
+enum class Outcome : std::uint8_t { go_on, end_of_data, failed };
+
+void deliver(NoaaConversion& c, std::int32_t day) {
+  daily_writer(c.output_unit, day, c.day_hours, WriterMode::add_day);
+}
+
+// Days first to last, all dry.
+void deliver_dry_days(NoaaConversion& c, std::int32_t first, std::int32_t last) {
+  c.day_hours.fill(0);
+  for (std::int32_t day = first; day <= last; ++day) deliver(c, day);
+}
+
+// The end of the data, or a new period record: the day in progress goes out
+// with its hours, then the period's remaining days as dry days.
+void end_period(NoaaConversion& c) {
+  if (!c.period_open) return;
+  if (c.collecting_day) deliver(c, c.day_in_progress);
+  if (c.period_last_day > c.day_in_progress) deliver_dry_days(c, c.day_in_progress + 1, c.period_last_day);
+  c.period_open = false;
+  c.collecting_day = false;
+}
+
+bool is_showable_year(std::int16_t year) { return year <= last_showable_year; }
+
+// A period record ends the period in progress, so that no wet day of a file of
+// several period blocks is lost. The line is then read again from its record
+// code on; values of an earlier record never show through a null value, every
+// item starts at 0. The period lines come before the check.
+Outcome take_period_record(NoaaConversion& c) {
+  end_period(c);
+  PeriodRecord& p = c.period;
+  p = PeriodRecord{};
+  back_up_record(c.input_unit);
+  c.record_code = 0;
+  read_free_form(c.input_unit, {c.record_code, p.start_year, p.start_month, p.end_year, p.end_month});
+  c.error_code = bad_period;
+  c.period_last_day = day_number(p.end_year, p.end_month, days_in_month(p.end_year, p.end_month));
+  c.period_mark = day_number(p.start_year, p.start_month, 1) - 1;
+  c.day_in_progress = c.period_mark;
+  write_fields(console, period_layout, {p.start_year, p.start_month, p.end_year, p.end_month});
+  if (c.period_mark <= 0 || c.period_last_day <= 0 || !is_showable_year(p.start_year) ||
+      !is_showable_year(p.end_year))
+    return Outcome::failed;
+  c.period_open = true;
+  return Outcome::go_on;
+}
+
+// Reads the day record's date; false when no date text could show its year.
+bool read_day_record(NoaaConversion& c) {
+  std::int16_t year_field = 0;
+  DayRecord& d = c.day;
+  d = DayRecord{};
+  back_up_record(c.input_unit);
+  c.record_code = 0;
+  read_free_form(c.input_unit, {c.record_code, year_field, d.month, d.day});
+  const std::int32_t year = std::int32_t{year_field} + year_field_base;
+  if (year > last_showable_year) return false;
+  d.year = static_cast<std::int16_t>(year);
+  return true;
+}
+
+// Opens the day of a day record: the day in progress goes out, then the dry
+// days up to the new one (none for a backward step).
+void open_day(NoaaConversion& c, std::int32_t new_day) {
+  if (c.collecting_day) deliver(c, c.day_in_progress);
+  c.day_hours.fill(0);
+  if (new_day > c.day_in_progress + 1) deliver_dry_days(c, c.day_in_progress + 1, new_day - 1);
+  c.day_in_progress = new_day;
+  c.collecting_day = true;
+}
+
+// Hour records up to the day end record. A later record for the same hour
+// replaces the amount only with an amount above 0.
+Outcome collect_hours(NoaaConversion& c) {
+  HourRecord& h = c.hour;
+  for (;;) {
+    c.error_code = bad_day;
+    c.record_code = 0;
+    h = HourRecord{};
+    if (read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status) != io_status::done)
+      return Outcome::failed;
+    if (h.hour == day_end_hour) return Outcome::go_on;
+    if (c.record_code != hour_record || h.hour < 1 || h.hour > hours_per_day) return Outcome::failed;
+    if (h.amount > 0) c.day_hours[static_cast<std::size_t>(h.hour - 1)] = h.amount;
+  }
+}
+
+Outcome take_day_record(NoaaConversion& c) {
+  // A day needs the period that it belongs to.
+  if (!c.period_open) {
+    c.error_code = bad_period;
+    return Outcome::failed;
+  }
+  c.error_code = bad_day;
+  if (!read_day_record(c)) return Outcome::failed;
+  const DayRecord& d = c.day;
+  if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});
+  const std::int32_t new_day = day_number(d.year, d.month, d.day);
+  if (new_day <= 0) return Outcome::failed;
+  open_day(c, new_day);
+  return collect_hours(c);
+}
+
+// One record, from its record code on.
+Outcome take_record(NoaaConversion& c) {
+  c.error_code = unreadable_record_code;
+  c.record_code = 0;
+  const IoStatus status = read_free_form(c.input_unit, {c.record_code}, with_status);
+  if (status == io_status::end_of_file) return Outcome::end_of_data;
+  if (status != io_status::done) return Outcome::failed;
+
+  Outcome outcome = Outcome::go_on;
+  if (c.record_code == period_record)
+    outcome = take_period_record(c);
+  else if (c.record_code == day_record)
+    outcome = take_day_record(c);
+  if (outcome != Outcome::go_on) return outcome;
+  // The end record, and a day end record or skipped line with its code.
+  return c.record_code == end_record ? Outcome::end_of_data : Outcome::go_on;
+}
+
+}  // namespace
+
+void noaa_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
+  NoaaConversion c{};
+  c.input_unit = input_unit;
+  c.output_unit = output_unit;
+  c.trace_flag = trace_flag;
+
+  Outcome outcome = Outcome::go_on;
+  while (outcome == Outcome::go_on) outcome = take_record(c);
+
+  if (outcome == Outcome::end_of_data)
+    end_period(c);
+  else
+    write_free_form(console, {"File Conversion Error, Code =", c.error_code});
+  close_unit(input_unit);
+}
+
+}  // namespace precipconv
