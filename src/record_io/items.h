@@ -25,6 +25,8 @@ struct InItem {
   // One fixed-length text.
   InItem(std::span<char> text)
       : kind(ItemKind::text), data(text.data()), text_length(static_cast<std::uint32_t>(text.size())) {}
+  template <std::size_t N>
+  InItem(std::array<char, N>& text) : InItem(std::span<char>(text)) {}
   // Consecutive elements of an int16 array.
   static InItem elements(std::span<std::int16_t> values) {
     InItem item(values[0]);
