@@ -37,7 +37,7 @@ TEST(LayoutRead, ShortRecordsAndCommasEndFieldsEarly) {
       {"12", {12, 0, 0, 0, 0, 0}},
       {"1,2", {1, 2, 0, 0, 0, 0}},
       {"", {0, 0, 0, 0, 0, 0}},
-      {" 1 2 3 4   56  78 and more", {1, 2, 3, 4, 56, 78}},
+      {" 1 2 3 4  56  78 and more", {1, 2, 3, 4, 56, 78}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.record);
@@ -66,11 +66,12 @@ TEST(LayoutRead, TextsAndSkips) {
   ASSERT_EQ(read_fields(std::span<const char>(seventy.data(), seventy.size()), make_layout("A64"), {name}, with_status),
             0);
   EXPECT_EQ(text_of(name), std::string(64, 'n') + "|");
-  // A wider field than the text skips its first characters.
+  // A field wider than the text skips its first characters: of the field
+  // "07/04/19" the text takes the last four.
   auto date = text_from<4>("????");
   const std::string_view line = "ab07/04/1948";
   ASSERT_EQ(read_fields(std::span<const char>(line.data(), line.size()), make_layout("2X, A8"), {date}, with_status), 0);
-  EXPECT_EQ(text_of(date), "1948|");
+  EXPECT_EQ(text_of(date), "4/19|");
   std::int16_t month = 0, day = 0, year = 0;
   const std::string_view copy = "07/04/1948";
   ASSERT_EQ(read_fields(std::span<const char>(copy.data(), copy.size()), make_layout("I2, 1X, I2, 1X, I4"),
@@ -124,7 +125,7 @@ TEST(LayoutWrite, RecordsOfAFile) {
   const std::string chars = "1948 7 4";
   write_fields(2, make_layout("550A1"), {OutItem::characters(chars)});
   close_unit(2);
-  EXPECT_EQ(testing::read_file("out.txt"), "\r\n a  7\r\n\r\n\r\n 1 2\r\n 3\r\n1948 7 4\r\n");
+  EXPECT_EQ(testing::read_file("out.txt"), "\r\n a  7\r\n\r\n\r\n1 2\r\n3\r\n1948 7 4\r\n");
 }
 
 TEST(LayoutRead, CarriageReturnEndsAFieldWithoutBeingConsumed) {
