@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Benchmark of whole conversions.
+#
+# Builds the program in Release and in Debug, generates large inputs of each
+# type (and small ones of one year), then for each file:
+#   - times the whole program, driven through standard input with its console
+#     output redirected to a file, against `wc -l FILE` and `cat FILE > /dev/null`
+#     (RUNS runs each, medians quoted);
+#   - measures the peak memory with GNU time -v;
+#   - converts it with the Debug build too and compares both output files and
+#     both console outputs byte for byte, so an optimisation that changes one
+#     byte is caught.
+# It also times the start-up to the first prompt (the program answered with a
+# blank line, which ends it) against `wc -l` on a small file. Then it prints
+# the table.
+#
+# Usage: bench/run.sh [WORK_DIR]
+#   WORK_DIR holds the builds, inputs and outputs (default: a new temporary
+#   folder, removed at the end). Nothing is written into the source tree.
+# Environment: RUNS (default 5), JOBS (build jobs, default 4),
+#   T1_MB (default 100), T2_YEARS (default 1000), T3_MB (default 100).
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(dirname "$here")
+runs=${RUNS:-5}
+jobs=${JOBS:-4}
+
+if [ $# -ge 1 ]; then
+  work=$1
+  mkdir -p "$work"
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/precipconv-bench.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
+work=$(cd "$work" && pwd)
+
+if [ ! -x /usr/bin/time ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    echo "Installing GNU time ..." >&2
+    apt-get install -y time >/dev/null
+  else
+    echo "GNU time (/usr/bin/time) is needed: install Debian's 'time' package" >&2
+    exit 1
+  fi
+fi
+
+log() { echo "== $*" >&2; }
+
+# ---- builds ----
+build() {  # type folder
+  cmake -S "$source_dir" -B "$2" -DCMAKE_BUILD_TYPE="$1" -DPRECIPCONV_TESTS=OFF -DPRECIPCONV_BENCH=ON \
+    >"$2.configure.log"
+  cmake --build "$2" -j "$jobs" >"$2.build.log"
+}
+log "building Release and Debug in $work"
+build Release "$work/release"
+build Debug "$work/debug"
+release=$work/release/precipconv
+debug=$work/debug/precipconv
+generate=$work/release/bench/generate_inputs
+
+# ---- inputs ----
+data=$work/data
+mkdir -p "$data"
+log "generating inputs"
+"$generate" 1 "$data/t1.txt" --mb "${T1_MB:-100}"
+"$generate" 2 "$data/t2.txt" --years "${T2_YEARS:-1000}"
+"$generate" 3 "$data/t3.txt" --mb "${T3_MB:-100}"
+for t in 1 2 3; do "$generate" "$t" "$data/small$t.txt" --years 1; done
+
+# Answers of one pass converting input $1 of type $2 into $3, then a blank line.
+answers() { printf '%s\n%s\n%s\n%s\n\n' "$1" "$2" "$3" "Benchmark station"; }
+for t in 1 2 3; do
+  for build in release debug; do
+    answers "t$t.txt" "$t" "t$t.$build.out" >"$data/t$t.$build.answers"
+    answers "small$t.txt" "$t" "small$t.$build.out" >"$data/small$t.$build.answers"
+  done
+done
+printf '\n' >"$data/start.answers"
+
+# ---- measuring ----
+# Every run happens in the data folder (the answers name files relative to it),
+# with no subshell around the timed commands.
+cd "$data"
+convert() { "$1" <"$2" >"$3"; }  # program answers console
+count_lines() { wc -l "$1" >/dev/null; }
+read_file() { cat "$1" >/dev/null; }
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# Median wall time in milliseconds of RUNS runs of a command; each run repeats
+# the command LOOPS times and counts one repetition.
+median_ms() {  # loops command...
+  local loops=$1
+  shift
+  local samples=() start end r l
+  "$@"  # warm-up: the file in the page cache, the program loaded
+  for ((r = 0; r < runs; r++)); do
+    start=$(now_us)
+    for ((l = 0; l < loops; l++)); do "$@"; done
+    end=$(now_us)
+    samples+=("$(((end - start) / loops))")
+  done
+  printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
+}
+
+peak_kb() {  # program answers console
+  /usr/bin/time -v -o "$data/time.txt" "$1" <"$2" >"$3"
+  awk -F': ' '/Maximum resident set size/ { print $2 }' "$data/time.txt"
+}
+
+# The output file and the console bytes of the Release run against the Debug run's.
+same_as_debug() {  # name
+  if cmp -s "$data/$1.release.out" "$data/$1.debug.out" && cmp -s "$data/$1.release.console" "$data/$1.debug.console"
+  then echo yes; else echo NO; fi
+}
+
+rows=()
+failures=0
+measure() {  # name loops
+  local name=$1 loops=$2 file="$data/$1.txt"
+  log "measuring $name"
+  local bytes program wc_ms cat_ms peak same
+  bytes=$(stat -c %s "$file")
+  program=$(median_ms "$loops" convert "$release" "$data/$name.release.answers" "$data/$name.release.console")
+  wc_ms=$(median_ms "$loops" count_lines "$file")
+  cat_ms=$(median_ms "$loops" read_file "$file")
+  peak=$(peak_kb "$release" "$data/$name.release.answers" "$data/$name.release.console")
+  convert "$debug" "$data/$name.debug.answers" "$data/$name.debug.console"
+  same=$(same_as_debug "$name")
+  [ "$same" = yes ] || failures=$((failures + 1))
+  local out_bytes
+  out_bytes=$(stat -c %s "$data/$name.release.out")
+  rows+=("$(awk -v n="$name" -v b="$bytes" -v o="$out_bytes" -v p="$program" -v w="$wc_ms" -v c="$cat_ms" \
+    -v k="$peak" -v s="$same" 'BEGIN {
+      printf "%-8s %9.2f %9.2f %10.2f %8.2f %8.2f %9.1f %7.1f %7.1f %9d %5s",
+        n, b / 1e6, o / 1e6, p, w, c, (p > 0 ? b / 1e3 / p : 0), p / w, p - w, k, s }')")
+}
+
+measure t1 1
+measure t2 1
+measure t3 1
+measure small1 50
+measure small2 50
+measure small3 50
+
+log "measuring the start-up"
+start_program() { "$release" <"$data/start.answers" >"$data/start.console"; }
+start_ms=$(median_ms 100 start_program)
+start_wc_ms=$(median_ms 100 count_lines "$data/small2.txt")
+start_peak=$(peak_kb "$release" "$data/start.answers" "$data/start.console")
+
+echo
+echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
+echo "runs: $runs, medians; times in ms; MB = 10^6 bytes"
+echo
+printf '%-8s %9s %9s %10s %8s %8s %9s %7s %7s %9s %5s\n' \
+  file "in MB" "out MB" precipconv "wc -l" cat "MB/s" "x wc" "-wc ms" "peak KB" same
+for row in "${rows[@]}"; do echo "$row"; done
+awk -v p="$start_ms" -v w="$start_wc_ms" -v k="$start_peak" 'BEGIN {
+  printf "%-8s %9s %9s %10.2f %8.2f %8s %9s %7.1f %7.1f %9d %5s\n",
+    "start-up", "-", "-", p, w, "-", "-", p / w, p - w, k, "-" }'
+echo
+echo "x wc: wall time over that of wc -l on the same file (target: at most 4 for files of 50 MB and more);"
+echo "-wc ms: the difference (target: at most 2 ms for the start-up and the small files);"
+echo "start-up: the program answered with a blank line (banner, first prompt, stop), against wc -l on small2;"
+echo "same: output file and console bytes identical to the Debug build's."
+if [ "$failures" -gt 0 ]; then
+  echo "OUTPUT DIFFERS FROM THE DEBUG BUILD in $failures case(s)" >&2
+  exit 1
+fi
