@@ -1,6 +1,8 @@
 #include "output/value_text.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "record_io/transfer.h"
 
@@ -27,7 +29,23 @@ constexpr std::int16_t exponent_columns = 6;
 bool is_whole(float value) { return std::isfinite(value) && std::trunc(value) == value; }
 
 // 10 to the power width: from this magnitude on the exponent form is used.
-double power_of_ten(int exponent) { return std::pow(10.0, exponent); }
+// The powers up to 10^22 are exact doubles, taken from a table (pow is costly
+// and gives the same exact values).
+constexpr auto exact_powers_of_ten = [] {
+  std::array<double, 23> powers{};
+  double power = 1.0;
+  for (double& p : powers) {
+    p = power;
+    power *= 10.0;
+  }
+  return powers;
+}();
+
+double power_of_ten(int exponent) {
+  if (exponent >= 0 && static_cast<std::size_t>(exponent) < exact_powers_of_ten.size())
+    return exact_powers_of_ten[static_cast<std::size_t>(exponent)];
+  return std::pow(10.0, exponent);
+}
 
 // Below the exponent form's limit a whole value's digits always fit the field,
 // but a negative one needs a further column for its sign.
