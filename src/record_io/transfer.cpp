@@ -4,6 +4,7 @@
 #include "record_io/free_form_input.h"
 #include "record_io/free_form_output.h"
 #include "record_io/internal_text.h"
+#include "record_io/layout_text_cache.h"
 #include "record_io/layout_transfer.h"
 #include "record_io/program_end.h"
 #include "record_io/unit_table.h"
@@ -79,8 +80,7 @@ void write_fields(std::span<char> internal_text, const Layout& layout, OutItems 
 }
 
 void write_fields(std::span<char> internal_text, std::string_view layout_text, OutItems items) {
-  Layout layout;
-  if (parse_layout(layout_text, layout)) write_internal(internal_text, layout, items);
+  if (const Layout* layout = layout_of_text(layout_text)) write_internal(internal_text, *layout, items);
 }
 
 void read_fields(Console, const Layout& layout, InItems items) {
