@@ -51,6 +51,11 @@ class ConsoleOutput final : public RecordSink {
     put(chars);
   }
 
+  // Only the record's first character is special: the texts may go as one.
+  void append_texts(const char* texts, std::size_t length, std::size_t count) override {
+    append(std::string_view(texts, length * count));
+  }
+
   void end_record() override {
     if (!record_started_) {
       if (stay_)

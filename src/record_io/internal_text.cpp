@@ -14,6 +14,16 @@ void InternalTextSink::append(std::string_view chars) {
   length_ += chars.size();
 }
 
+// When they do not all fit, the texts go one by one: those that fit are kept.
+void InternalTextSink::append_texts(const char* texts, std::size_t length, std::size_t count) {
+  const std::size_t total = length * count;
+  if (status_ == io_status::done && !record_ended_ && total <= text_.size() - length_) {
+    append(std::string_view(texts, total));
+    return;
+  }
+  RecordSink::append_texts(texts, length, count);
+}
+
 void InternalTextSink::end_record() {
   if (record_ended_ && status_ == io_status::done) status_ = io_status::internal_file_overflow;
   record_ended_ = true;

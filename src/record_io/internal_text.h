@@ -14,6 +14,7 @@ class InternalTextSink final : public RecordSink {
  public:
   explicit InternalTextSink(std::span<char> text) : text_(text) {}
   void append(std::string_view chars) override;
+  void append_texts(const char* texts, std::size_t length, std::size_t count) override;
   void end_record() override;
   IoStatus status() const override { return status_; }
   void end_statement();

@@ -38,6 +38,14 @@ class LayoutCursor {
     }
   }
 
+  // Takes up to `wanted` further repeats of the element returned last, as that
+  // many calls of next_data would; returns how many it took.
+  unsigned take_repeats(unsigned wanted) {
+    const unsigned taken = wanted < repeat_left_ ? wanted : repeat_left_;
+    repeat_left_ -= taken;
+    return taken;
+  }
+
   // After the last item: the layout is followed up to its next data element or
   // its end. Returns false when an action stopped the statement.
   template <class Actions>

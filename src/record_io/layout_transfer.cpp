@@ -69,6 +69,12 @@ void write_text_field(RecordSink& sink, std::string_view text, std::size_t width
   }
 }
 
+// An A element of the text's own length (or of no width) writes the text as it
+// stands, so a run of such texts under one repeated element is one append.
+bool writes_text_unchanged(const Element& e, const OutItem& item) {
+  return e.kind == ElementKind::text && item.kind == ItemKind::text && (e.width == 0 || e.width == item.text_length);
+}
+
 void write_element(RecordSink& sink, const Element& e, const OutItem& item, std::uint32_t i) {
   char field[max_field_width];
   const bool is_text = item.kind == ItemKind::text;
@@ -207,6 +213,13 @@ void write_with_layout(RecordSink& sink, const Layout& layout, std::span<const O
       for (std::uint32_t i = 0; i < item.count; ++i) {
         const Element* e = cursor.next_data(actions);
         if (e == nullptr) return;
+        if (writes_text_unchanged(*e, item)) {
+          const std::uint32_t more = cursor.take_repeats(item.count - i - 1);
+          sink.append_texts(item.text + static_cast<std::size_t>(i) * item.text_length, item.text_length,
+                            std::size_t{more} + 1);
+          i += more;
+          continue;
+        }
         write_element(sink, *e, item, i);
       }
     }

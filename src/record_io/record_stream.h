@@ -2,6 +2,7 @@
 // The two ends every transfer talks to: a sink that takes output records and a
 // source that hands out input records. Units, the console and internal texts
 // implement them; layouts and free-form transfers use nothing else.
+#include <cstddef>
 #include <string_view>
 
 #include "record_io/io_status.h"
@@ -13,6 +14,12 @@ class RecordSink {
   virtual ~RecordSink() = default;
   // Appends characters to the current record.
   virtual void append(std::string_view chars) = 0;
+  // Appends `count` texts of `length` characters each that lie one after the
+  // other from `texts` on, exactly as that many appends would; a sink for
+  // which one append of them all is the same may override it.
+  virtual void append_texts(const char* texts, std::size_t length, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) append(std::string_view(texts + i * length, length));
+  }
   // Ends the current record; the next append starts a new one.
   virtual void end_record() = 0;
   // The statement's layout met `stay` (only the console keeps its line open).

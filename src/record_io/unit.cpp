@@ -45,6 +45,9 @@ class FileUnit final : public RecordSource, public RecordSink {
   IoStatus next_record(std::string_view& record) override { return input_.next_record(fd_, record); }
 
   void append(std::string_view chars) override { keep(output_.append(fd_, chars)); }
+  void append_texts(const char* texts, std::size_t length, std::size_t count) override {
+    append(std::string_view(texts, length * count));
+  }
   void end_record() override { keep(output_.append(fd_, "\r\n")); }
   IoStatus status() const override { return write_status_; }
   // The failure of a write statement is reported once.
