@@ -1,5 +1,8 @@
 #pragma once
 // An internal text as a unit for one statement: the whole text is one record.
+// The few lines of each operation stand here so that the statements, which
+// know the type, inline them.
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -13,11 +16,27 @@ namespace precipconv {
 class InternalTextSink final : public RecordSink {
  public:
   explicit InternalTextSink(std::span<char> text) : text_(text) {}
-  void append(std::string_view chars) override;
+
+  void append(std::string_view chars) override {
+    if (chars.empty() || status_ != io_status::done) return;
+    if (record_ended_ || chars.size() > text_.size() - length_) {
+      status_ = io_status::internal_file_overflow;
+      return;
+    }
+    std::copy(chars.begin(), chars.end(), text_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += chars.size();
+  }
+
   void append_texts(const char* texts, std::size_t length, std::size_t count) override;
-  void end_record() override;
+
+  void end_record() override {
+    if (record_ended_ && status_ == io_status::done) status_ = io_status::internal_file_overflow;
+    record_ended_ = true;
+  }
+
   IoStatus status() const override { return status_; }
-  void end_statement();
+
+  void end_statement() { std::fill(text_.begin() + static_cast<std::ptrdiff_t>(length_), text_.end(), ' '); }
 
  private:
   std::span<char> text_;
@@ -30,7 +49,13 @@ class InternalTextSink final : public RecordSink {
 class InternalTextSource final : public RecordSource {
  public:
   explicit InternalTextSource(std::span<const char> text) : text_(text) {}
-  IoStatus next_record(std::string_view& record) override;
+
+  IoStatus next_record(std::string_view& record) override {
+    if (taken_) return io_status::end_of_file;
+    taken_ = true;
+    record = std::string_view(text_.data(), text_.size());
+    return io_status::done;
+  }
 
  private:
   std::span<const char> text_;

@@ -22,7 +22,11 @@ constexpr auto blanks = [] {
   return text;
 }();
 
-void append_blanks(RecordSink& sink, std::size_t count) {
+// The statements are templates on their sink or source, so that an internal
+// text, whose type is known, is written and read without virtual calls.
+
+template <class Sink>
+void append_blanks(Sink& sink, std::size_t count) {
   while (count > 0) {
     const std::size_t n = std::min(count, blanks.size());
     sink.append(std::string_view(blanks.data(), n));
@@ -32,8 +36,9 @@ void append_blanks(RecordSink& sink, std::size_t count) {
 
 // ---- output ----
 
+template <class Sink>
 struct OutputActions {
-  RecordSink& sink;
+  Sink& sink;
   void literal(std::string_view text) { sink.append(text); }
   bool record_end() {
     sink.end_record();
@@ -60,7 +65,8 @@ float as_real(const OutItem& item) {
   return item.kind == ItemKind::real32 ? item.real : static_cast<float>(item.integer);
 }
 
-void write_text_field(RecordSink& sink, std::string_view text, std::size_t width) {
+template <class Sink>
+void write_text_field(Sink& sink, std::string_view text, std::size_t width) {
   if (width >= text.size()) {
     append_blanks(sink, width - text.size());
     sink.append(text);
@@ -75,7 +81,8 @@ bool writes_text_unchanged(const Element& e, const OutItem& item) {
   return e.kind == ElementKind::text && item.kind == ItemKind::text && (e.width == 0 || e.width == item.text_length);
 }
 
-void write_element(RecordSink& sink, const Element& e, const OutItem& item, std::uint32_t i) {
+template <class Sink>
+void write_element(Sink& sink, const Element& e, const OutItem& item, std::uint32_t i) {
   char field[max_field_width];
   const bool is_text = item.kind == ItemKind::text;
   if (e.kind == ElementKind::text) {
@@ -100,8 +107,9 @@ void write_element(RecordSink& sink, const Element& e, const OutItem& item, std:
 
 // ---- input ----
 
+template <class Source>
 struct InputActions {
-  RecordSource& source;
+  Source& source;
   std::string_view record{};
   std::size_t position = 0;
   IoStatus status = io_status::done;
@@ -186,7 +194,8 @@ IoStatus read_real_element(std::string_view field, int decimals, const InItem& i
   return status;
 }
 
-IoStatus read_element(InputActions& in, const Element& e, const InItem& item, std::uint32_t i) {
+template <class Source>
+IoStatus read_element(InputActions<Source>& in, const Element& e, const InItem& item, std::uint32_t i) {
   const bool is_text = item.kind == ItemKind::text;
   if (e.kind == ElementKind::text) {
     if (is_text) {
@@ -203,11 +212,10 @@ IoStatus read_element(InputActions& in, const Element& e, const InItem& item, st
   return read_real_element(field, e.digits < 0 ? 0 : e.digits, item, i);
 }
 
-}  // namespace
-
-void write_with_layout(RecordSink& sink, const Layout& layout, std::span<const OutItem> items) {
+template <class Sink>
+void write_items(Sink& sink, const Layout& layout, std::span<const OutItem> items) {
   LayoutCursor cursor(layout);
-  OutputActions actions{sink};
+  OutputActions<Sink> actions{sink};
   const auto write_items = [&] {
     for (const OutItem& item : items) {
       for (std::uint32_t i = 0; i < item.count; ++i) {
@@ -229,8 +237,9 @@ void write_with_layout(RecordSink& sink, const Layout& layout, std::span<const O
   sink.end_record();
 }
 
-IoStatus read_with_layout(RecordSource& source, const Layout& layout, std::span<const InItem> items) {
-  InputActions actions{source};
+template <class Source>
+IoStatus read_items(Source& source, const Layout& layout, std::span<const InItem> items) {
+  InputActions<Source> actions{source};
   actions.status = source.next_record(actions.record);
   if (actions.status != io_status::done) return actions.status;
   LayoutCursor cursor(layout);
@@ -244,6 +253,24 @@ IoStatus read_with_layout(RecordSource& source, const Layout& layout, std::span<
   }
   cursor.finish(actions);
   return actions.status;
+}
+
+}  // namespace
+
+void write_with_layout(RecordSink& sink, const Layout& layout, std::span<const OutItem> items) {
+  write_items(sink, layout, items);
+}
+
+void write_with_layout(InternalTextSink& sink, const Layout& layout, std::span<const OutItem> items) {
+  write_items(sink, layout, items);
+}
+
+IoStatus read_with_layout(RecordSource& source, const Layout& layout, std::span<const InItem> items) {
+  return read_items(source, layout, items);
+}
+
+IoStatus read_with_layout(InternalTextSource& source, const Layout& layout, std::span<const InItem> items) {
+  return read_items(source, layout, items);
 }
 
 }  // namespace precipconv
