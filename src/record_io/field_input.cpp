@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstddef>
 #include <limits>
@@ -207,9 +208,81 @@ IoStatus convert_mantissa(bool negative, const Mantissa& mantissa, std::int64_t 
   return io_status::done;
 }
 
+// The common fields, read without the general scanners. Each gives exactly
+// what the general reading gives, or declines (false) and leaves the field to it.
+
+// An optional sign and 1 to 18 decimal digits, blanks and tabs anywhere: the
+// magnitude stays below 10^18, so no digit saturates.
+constexpr int plain_digits_limit = 18;
+
+bool read_plain_integer(std::string_view field, std::int64_t min, std::int64_t max, std::int64_t& value,
+                        IoStatus& status) {
+  bool negative = false;
+  bool sign_allowed = true;
+  int digits = 0;
+  std::uint64_t magnitude = 0;
+  for (const char c : field) {
+    if (c == ' ' || c == '\t') continue;
+    if (is_decimal_digit(c)) {
+      if (++digits > plain_digits_limit) return false;
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if ((c == '-' || c == '+') && sign_allowed) {
+      negative = c == '-';
+    } else {
+      return false;
+    }
+    sign_allowed = false;
+  }
+  if (digits == 0) return false;
+  status = store_in_range(negative, magnitude, min, max, value);
+  return true;
+}
+
+// A sign, digits and at most one point, blanks and tabs anywhere: when the
+// digits form an integer m of at most 2^24 and the value is m / 10^k with k at
+// most 10, both m and 10^k are exact floats, and one correctly rounded division
+// gives the float nearest to the decimal value, as from_chars does. (This needs
+// float arithmetic done in float precision.)
+constexpr std::uint64_t exact_float_integer_limit = std::uint64_t{1} << 24;
+constexpr std::array<float, 11> exact_float_powers_of_ten = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                             1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+bool read_plain_real(std::string_view field, int decimals, float& value) {
+  if constexpr (FLT_EVAL_METHOD != 0) return false;
+  bool negative = false;
+  bool sign_allowed = true;
+  bool point_seen = false;
+  bool any_digit = false;
+  std::uint64_t mantissa = 0;
+  int digits_after_point = 0;
+  for (const char c : field) {
+    if (c == ' ' || c == '\t') continue;
+    if (is_decimal_digit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (mantissa > exact_float_integer_limit) return false;
+      any_digit = true;
+      if (point_seen) ++digits_after_point;
+    } else if (c == '.' && !point_seen) {
+      point_seen = true;
+    } else if ((c == '-' || c == '+') && sign_allowed) {
+      negative = c == '-';
+    } else {
+      return false;
+    }
+    sign_allowed = false;
+  }
+  if (!any_digit) return false;
+  const int scale = point_seen ? digits_after_point : decimals;
+  if (scale < 0 || static_cast<std::size_t>(scale) >= exact_float_powers_of_ten.size()) return false;
+  const float magnitude = static_cast<float>(mantissa) / exact_float_powers_of_ten[static_cast<std::size_t>(scale)];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 IoStatus read_integer(std::string_view field, std::int64_t min, std::int64_t max, std::int64_t& value) {
+  if (IoStatus status = io_status::done; read_plain_integer(field, min, max, value, status)) return status;
   if (std::count(field.begin(), field.end(), '#') > 1) return io_status::multiple_radix_specifiers;
   FieldCursor cursor(field);
   const bool negative = take_sign(cursor);
@@ -225,6 +298,7 @@ IoStatus read_integer(std::string_view field, std::int64_t min, std::int64_t max
 }
 
 IoStatus read_real(std::string_view field, int decimals, float& value) {
+  if (read_plain_real(field, decimals, value)) return io_status::done;
   FieldCursor cursor(field);
   if (cursor.at_end()) {
     value = 0.0f;
