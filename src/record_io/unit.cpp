@@ -38,17 +38,23 @@ class FileUnit final : public RecordSource, public RecordSink {
     device_ = info.st_dev;
     inode_ = info.st_ino;
     write_status_ = io_status::done;
+    write_failed_ = false;
     input_.reset(sizes.read_block, sizes.max_record);
     output_.reset(sizes.write_block, existed && S_ISREG(info.st_mode));
   }
 
   IoStatus next_record(std::string_view& record) override { return input_.next_record(fd_, record); }
 
-  void append(std::string_view chars) override { keep(output_.append(fd_, chars)); }
+  // Once a write has failed the file takes nothing more: the failure ends the
+  // program, and the rest of the failing statement must not be written out at
+  // the close and reported a second time.
+  void append(std::string_view chars) override {
+    if (!write_failed_) keep(output_.append(fd_, chars));
+  }
   void append_texts(const char* texts, std::size_t length, std::size_t count) override {
     append(std::string_view(texts, length * count));
   }
-  void end_record() override { keep(output_.append(fd_, "\r\n")); }
+  void end_record() override { append("\r\n"); }
   IoStatus status() const override { return write_status_; }
   // The failure of a write statement is reported once.
   void clear_status() { write_status_ = io_status::done; }
@@ -58,7 +64,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
   IoStatus close() {
-    IoStatus status = output_.flush(fd_);
+    IoStatus status = write_failed_ ? io_status::done : output_.flush(fd_);
     if (::close(fd_) != 0 && status == io_status::done && errno != EINTR) status = status_of_write_failure(errno);
     fd_ = -1;
     return status;
@@ -72,6 +78,8 @@ class FileUnit final : public RecordSource, public RecordSink {
 
  private:
   void keep(IoStatus status) {
+    if (status == io_status::done) return;
+    write_failed_ = true;
     if (write_status_ == io_status::done) write_status_ = status;
   }
 
@@ -82,6 +90,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   IoStatus write_status_ = io_status::done;
+  bool write_failed_ = false;
   InputFileBuffer input_;
   OutputFileBuffer output_;
 };

@@ -1,0 +1,222 @@
+// Faults of the operating system met by whole conversions: an output file that
+// cannot take what is written (a full device, a file size limit, a read-only
+// file or file system). Each is the run-time error of the table with exit
+// status 1, and what was written before the fault stays in the file.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/in_process.h"
+
+namespace precipconv {
+namespace {
+
+using testing::read_file;
+using testing::run_in_process;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr std::string_view stop_line = "Stop - Program terminated.\r\n";
+constexpr std::string_view summary_title = "File Conversion Complete";
+
+std::string report(std::string_view number, std::string_view operation, std::string_view unit,
+                   std::string_view message) {
+  return "\r\nrun-time error F" + std::string(number) + ": " + std::string(operation) + "(" + std::string(unit) +
+         ")\r\n- " + std::string(message) + "\r\n";
+}
+
+// An Earth Info file of `days` days (28 to a month), each with 0.05 inches in
+// hour 1: every day is written, about 60 bytes each.
+std::string earthinfo_days(int days) {
+  std::string text;
+  for (int i = 0; i < days; ++i) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", i / 28 % 12 + 1, i % 28 + 1, 1950 + i / 336);
+    text += "050843|COOP|HOURLY|HPCP|";
+    text += date;
+    text += "|0.05||";
+    for (int hour = 2; hour <= 24; ++hour) text += "0.00||";
+    text += "0.05||\r\n";
+  }
+  return text;
+}
+
+std::string answers_for(std::string_view output_name) {
+  return "in.txt\n2\n" + std::string(output_name) + "\nStation 7\n\n";
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// A limit on the size of the files this process writes; writes beyond it fail
+// (EFBIG) instead of raising SIGXFSZ. The old limit comes back at scope end.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST(OutputDeviceFull, SmallOutputFailsWhenWrittenOutAtTheEndOfThePass) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  write_file("in.txt", earthinfo_days(3));
+  const testing::RunResult run = run_in_process(answers_for("/dev/full"));
+  EXPECT_EQ(run.exit_status, 1);
+  // The conversion ran to its summary; the buffered records failed at the close.
+  EXPECT_TRUE(contains(run.stdout_bytes, summary_title));
+  EXPECT_FALSE(contains(run.stdout_bytes, stop_line));
+  EXPECT_EQ(run.stderr_bytes, report("6422", "CLOSE", "/dev/full", "no space left on device"));
+}
+
+TEST(OutputDeviceFull, BigOutputFailsAtABufferWriteDuringTheConversion) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  write_file("in.txt", earthinfo_days(20000));  // about 1.2 MB of records
+  const testing::RunResult run = run_in_process(answers_for("/dev/full"));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_FALSE(contains(run.stdout_bytes, summary_title));
+  EXPECT_EQ(run.stderr_bytes, report("6422", "WRITE", "/dev/full", "no space left on device"));
+}
+
+// The full output of a conversion, then the same conversion under a file size
+// limit: the file keeps exactly the bytes that fitted, a prefix of the full
+// output, and the run-time error names the output file. The limit also holds
+// for the memory files of the console, so it stays above what the console
+// shows.
+struct LimitCase {
+  const char* name;
+  int days;
+  rlim_t limit;
+  bool must_fail_at_write;  // the output is far beyond any buffer: it fails before the close
+};
+
+TEST(OutputFileSizeLimit, WhatWasWrittenBeforeTheFailureStays) {
+  const LimitCase cases[] = {
+      {"big output: the failure surfaces during the conversion", 20000, 300000, true},
+      {"small output: the failure surfaces when the output is written out", 500, 20000, false},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file("in.txt", earthinfo_days(c.days));
+    const testing::RunResult full = run_in_process(answers_for("full.txt"));
+    ASSERT_EQ(full.exit_status, 0);
+    const std::string expected = read_file("full.txt");
+    ASSERT_GT(expected.size(), c.limit);
+
+    testing::RunResult run;
+    {
+      FileSizeLimit limit(c.limit);
+      run = run_in_process(answers_for("out.txt"));
+    }
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string kept = read_file("out.txt");
+    EXPECT_EQ(kept.size(), c.limit);
+    EXPECT_EQ(kept, expected.substr(0, c.limit));
+    const bool at_close = run.stderr_bytes == report("6422", "CLOSE", "out.txt", "no space left on device");
+    const bool at_write = run.stderr_bytes == report("6422", "WRITE", "out.txt", "no space left on device");
+    EXPECT_TRUE(at_close || at_write) << run.stderr_bytes;
+    EXPECT_EQ(contains(run.stdout_bytes, summary_title), at_close);
+    if (c.must_fail_at_write) {
+      EXPECT_TRUE(at_write);
+    }
+    EXPECT_FALSE(contains(run.stdout_bytes, stop_line));
+  }
+}
+
+constexpr std::string_view old_contents = "Records of an earlier run\r\n";
+
+// The file is refused at the first write, when it would be cut off: its old
+// contents stay.
+void expect_read_only_failure(const testing::RunResult& run, std::string_view unit) {
+  EXPECT_EQ(run.exit_status, 1);
+  const bool at_write = run.stderr_bytes ==
+                        report("6421", "WRITE", unit, "file read-only or locked against writing");
+  const bool at_close = run.stderr_bytes ==
+                        report("6421", "CLOSE", unit, "file read-only or locked against writing");
+  EXPECT_TRUE(at_write || at_close) << run.stderr_bytes;
+  EXPECT_FALSE(contains(run.stdout_bytes, stop_line));
+}
+
+TEST(ReadOnlyOutput, FileWithoutWritePermissionKeepsItsContents) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes to files without write permission";
+  TempDir dir;
+  write_file("in.txt", earthinfo_days(3));
+  write_file("out.txt", old_contents);
+  ASSERT_EQ(chmod("out.txt", 0444), 0);
+  const testing::RunResult run = run_in_process(answers_for("out.txt"));
+  expect_read_only_failure(run, "out.txt");
+  EXPECT_EQ(read_file("out.txt"), old_contents);
+}
+
+// Root writes to any file, but not on a read-only file system: the test
+// directory is bound read-only onto itself in a mount namespace of this
+// process.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const std::filesystem::path& dir) : dir_(dir) {
+    if (unshare(CLONE_NEWNS) != 0) return;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+    if (mount(dir_.c_str(), dir_.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
+    bound_ = true;
+    ready_ = mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    // The current directory is still the one beneath the mount: enter the mount.
+    ready_ = ready_ && chdir(dir_.c_str()) == 0;
+  }
+  ~ReadOnlyBind() {
+    if (!bound_) return;
+    if (chdir("/") == 0 && umount2(dir_.c_str(), MNT_DETACH) == 0 && chdir(dir_.c_str()) == 0) return;
+    ADD_FAILURE() << "the read-only bind mount could not be undone";
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  std::filesystem::path dir_;
+  bool bound_ = false;
+  bool ready_ = false;
+};
+
+TEST(ReadOnlyOutput, FileOnReadOnlyFileSystemKeepsItsContents) {
+  TempDir dir;
+  write_file("in.txt", earthinfo_days(3));
+  write_file("out.txt", old_contents);
+  testing::RunResult run;
+  {
+    ReadOnlyBind read_only(dir.path());
+    if (!read_only.ready()) GTEST_SKIP() << "no mount namespace for a read-only bind mount";
+    // A new file cannot be made there: a failed open, then the next pass
+    // refuses the existing file at its first write.
+    run = run_in_process("in.txt\n2\nnew.txt\nin.txt\n2\nout.txt\nStation 7\n\n");
+  }
+  EXPECT_TRUE(contains(run.stdout_bytes, "\r\nFile Conversion Error\r\n")) << run.stdout_bytes;
+  expect_read_only_failure(run, "out.txt");
+  EXPECT_EQ(read_file("out.txt"), old_contents);
+  EXPECT_FALSE(std::filesystem::exists("new.txt"));
+}
+
+}  // namespace
+}  // namespace precipconv
