@@ -29,6 +29,15 @@ class InternalTextSink final : public RecordSink {
 
   void append_texts(const char* texts, std::size_t length, std::size_t count) override;
 
+  // The place of the next `width` characters, for a field edited in place, or
+  // nullptr when an append of them would not simply store them.
+  char* field_space(std::size_t width) {
+    if (width == 0 || status_ != io_status::done || record_ended_ || width > text_.size() - length_) return nullptr;
+    char* const space = text_.data() + length_;
+    length_ += width;
+    return space;
+  }
+
   void end_record() override {
     if (record_ended_ && status_ == io_status::done) status_ = io_status::internal_file_overflow;
     record_ended_ = true;

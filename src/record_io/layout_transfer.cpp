@@ -81,9 +81,17 @@ bool writes_text_unchanged(const Element& e, const OutItem& item) {
   return e.kind == ElementKind::text && item.kind == ItemKind::text && (e.width == 0 || e.width == item.text_length);
 }
 
+// Exactly e.width characters of a number item under an I, F or E element.
+void edit_number(const Element& e, const OutItem& item, char* out) {
+  switch (e.kind) {
+    case ElementKind::integer: field_output::write_integer(as_integer(item), e.width, e.digits, out); break;
+    case ElementKind::fixed: field_output::write_fixed(as_real(item), e.width, e.digits, out); break;
+    default: field_output::write_exponent(as_real(item), e.width, e.digits, out); break;
+  }
+}
+
 template <class Sink>
 void write_element(Sink& sink, const Element& e, const OutItem& item, std::uint32_t i) {
-  char field[max_field_width];
   const bool is_text = item.kind == ItemKind::text;
   if (e.kind == ElementKind::text) {
     if (is_text) {
@@ -92,15 +100,20 @@ void write_element(Sink& sink, const Element& e, const OutItem& item, std::uint3
       return;
     }
   } else if (!is_text) {
-    switch (e.kind) {
-      case ElementKind::integer: field_output::write_integer(as_integer(item), e.width, e.digits, field); break;
-      case ElementKind::fixed: field_output::write_fixed(as_real(item), e.width, e.digits, field); break;
-      default: field_output::write_exponent(as_real(item), e.width, e.digits, field); break;
+    // An internal text takes the field in place when it fits.
+    if constexpr (requires { sink.field_space(std::size_t{}); }) {
+      if (char* space = sink.field_space(e.width)) {
+        edit_number(e, item, space);
+        return;
+      }
     }
+    char field[max_field_width];
+    edit_number(e, item, field);
     sink.append(std::string_view(field, e.width));
     return;
   }
   // An item the element cannot show: the field is filled with asterisks.
+  char field[max_field_width];
   std::memset(field, '*', e.width);
   sink.append(std::string_view(field, e.width));
 }
@@ -212,8 +225,20 @@ IoStatus read_element(InputActions<Source>& in, const Element& e, const InItem& 
   return read_real_element(field, e.digits < 0 ? 0 : e.digits, item, i);
 }
 
+// A layout that is one data element, for one value: the cursor would meet
+// nothing before or after the field (a repeat count only serves further items).
+template <class Item>
+bool is_single_field(const Layout& layout, std::span<const Item> items) {
+  return layout.count == 1 && layout.elements[0].is_data() && items.size() == 1 && items[0].count == 1;
+}
+
 template <class Sink>
 void write_items(Sink& sink, const Layout& layout, std::span<const OutItem> items) {
+  if (is_single_field(layout, items)) {
+    write_element(sink, layout.elements[0], items[0], 0);
+    sink.end_record();
+    return;
+  }
   LayoutCursor cursor(layout);
   OutputActions<Sink> actions{sink};
   const auto write_items = [&] {
@@ -242,6 +267,7 @@ IoStatus read_items(Source& source, const Layout& layout, std::span<const InItem
   InputActions<Source> actions{source};
   actions.status = source.next_record(actions.record);
   if (actions.status != io_status::done) return actions.status;
+  if (is_single_field(layout, items)) return read_element(actions, layout.elements[0], items[0], 0);
   LayoutCursor cursor(layout);
   for (const InItem& item : items) {
     for (std::uint32_t i = 0; i < item.count; ++i) {
