@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "record_io/decimal_digits.h"
 
@@ -15,9 +17,24 @@ constexpr int significant_digits = 7;
 // Free-form reals: 6 digits after the point in both forms.
 constexpr int free_form_decimals = 6;
 
+// Short runs are the common case (the blanks in front of a number): they are
+// written with a few overlapping stores instead of a call.
 char* fill(char* out, std::int64_t n, char c) {
-  for (std::int64_t i = 0; i < n; ++i) *out++ = c;
-  return out;
+  if (n <= 0) return out;
+  const auto count = static_cast<std::size_t>(n);
+  const std::uint64_t pattern = 0x0101010101010101u * static_cast<unsigned char>(c);
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 <= count; i += 8) std::memcpy(out + i, &pattern, 8);
+    std::memcpy(out + count - 8, &pattern, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, &pattern, 4);
+    std::memcpy(out + count - 4, &pattern, 4);
+  } else {
+    out[0] = c;
+    out[count / 2] = c;
+    out[count - 1] = c;
+  }
+  return out + count;
 }
 
 void write_asterisks(int width, char* out) { fill(out, width, '*'); }
