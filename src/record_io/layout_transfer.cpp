@@ -140,10 +140,12 @@ struct InputActions {
   // end or at a comma, which is consumed.
   std::string_view numeric_field(std::size_t width) {
     std::string_view field = record.substr(position, width);
-    const std::size_t comma = field.find(',');
-    if (comma != std::string_view::npos) {
-      field = field.substr(0, comma);
-      position += comma + 1;
+    // Fields are short: a plain search beats a memchr call.
+    const auto comma = std::find(field.begin(), field.end(), ',');
+    if (comma != field.end()) {
+      const auto length = static_cast<std::size_t>(comma - field.begin());
+      field = field.substr(0, length);
+      position += length + 1;
     } else {
       position += field.size();
     }
