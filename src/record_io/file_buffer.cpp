@@ -14,7 +14,9 @@ void InputFileBuffer::reset(std::size_t read_block, std::size_t max_record) {
   read_block_ = std::max<std::size_t>(read_block, 1);
   max_record_ = std::max<std::size_t>(max_record, 1);
   const std::size_t capacity = max_record_ + read_block_;
-  if (capacity != capacity_) data_ = std::make_unique<char[]>(capacity);
+  // Not cleared: only the bytes read are ever looked at, and the pages of a
+  // long record's room stay untouched (and out of memory) until one needs them.
+  if (capacity != capacity_) data_ = std::make_unique_for_overwrite<char[]>(capacity);
   capacity_ = capacity;
   end_ = 0;
   record_start_ = 0;
@@ -117,7 +119,7 @@ void InputFileBuffer::back_up() {
 
 void OutputFileBuffer::reset(std::size_t write_block, bool cut_at_first_write) {
   const std::size_t capacity = std::max<std::size_t>(write_block, 1);
-  if (capacity != capacity_) data_ = std::make_unique<char[]>(capacity);
+  if (capacity != capacity_) data_ = std::make_unique_for_overwrite<char[]>(capacity);
   capacity_ = capacity;
   length_ = 0;
   cut_pending_ = cut_at_first_write;
