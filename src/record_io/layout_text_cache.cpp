@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace precipconv {
 
@@ -21,8 +23,21 @@ struct Entry {
   bool is_layout = false;
   Layout layout;
 
-  bool holds(std::string_view other) const {
-    return used && other == std::string_view(text.data(), length);
+  bool holds(std::string_view other) const { return used && other.size() == length && same_bytes(other.data()); }
+
+  // Compared word by word: the texts are short, a memcmp call costs more.
+  bool same_bytes(const char* other) const {
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::memcpy(&a, text.data() + i, 8);
+      std::memcpy(&b, other + i, 8);
+      if (a != b) return false;
+    }
+    for (; i < length; ++i)
+      if (text[i] != other[i]) return false;
+    return true;
   }
 };
 
