@@ -247,31 +247,34 @@ constexpr std::uint64_t exact_float_integer_limit = std::uint64_t{1} << 24;
 constexpr std::array<float, 11> exact_float_powers_of_ten = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+
 bool read_plain_real(std::string_view field, int decimals, float& value) {
   if constexpr (FLT_EVAL_METHOD != 0) return false;
-  bool negative = false;
-  bool sign_allowed = true;
-  bool point_seen = false;
-  bool any_digit = false;
+  const char* p = field.data();
+  const char* end = p + field.size();
+  while (p != end && is_blank_or_tab(end[-1])) --end;
+  while (p != end && is_blank_or_tab(*p)) ++p;
+  if (p == end) return false;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
   std::uint64_t mantissa = 0;
+  int digits = 0;
   int digits_after_point = 0;
-  for (const char c : field) {
-    if (c == ' ' || c == '\t') continue;
-    if (is_decimal_digit(c)) {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      if (mantissa > exact_float_integer_limit) return false;
-      any_digit = true;
-      if (point_seen) ++digits_after_point;
-    } else if (c == '.' && !point_seen) {
+  bool point_seen = false;
+  for (; p != end; ++p) {
+    const auto digit = static_cast<unsigned>(*p) - unsigned{'0'};
+    if (digit < 10) {
+      if (++digits > plain_digits_limit) return false;
+      mantissa = mantissa * 10 + digit;
+      digits_after_point += point_seen ? 1 : 0;
+    } else if (*p == '.' && !point_seen) {
       point_seen = true;
-    } else if ((c == '-' || c == '+') && sign_allowed) {
-      negative = c == '-';
-    } else {
+    } else if (!is_blank_or_tab(*p)) {
       return false;
     }
-    sign_allowed = false;
   }
-  if (!any_digit) return false;
+  if (digits == 0 || mantissa > exact_float_integer_limit) return false;
   const int scale = point_seen ? digits_after_point : decimals;
   if (scale < 0 || static_cast<std::size_t>(scale) >= exact_float_powers_of_ten.size()) return false;
   const float magnitude = static_cast<float>(mantissa) / exact_float_powers_of_ten[static_cast<std::size_t>(scale)];
