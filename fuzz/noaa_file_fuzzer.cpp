@@ -1,0 +1,10 @@
+// Whole conversions of input format type 3 from any file content.
+#include <cstddef>
+#include <cstdint>
+
+#include "format_file_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  precipconv::fuzzing::fuzz_format_file(3, {data, size});
+  return 0;
+}
