@@ -36,6 +36,10 @@ else
 fi
 work=$(cd "$work" && pwd)
 
+if [ -z "${EPOCHREALTIME:-}" ]; then
+  echo "bash 5 or later is needed (EPOCHREALTIME)" >&2
+  exit 1
+fi
 if [ ! -x /usr/bin/time ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
     echo "Installing GNU time ..." >&2
