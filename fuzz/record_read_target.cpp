@@ -180,12 +180,13 @@ IoStatus read_statement(const Plan& plan, const ItemStorage& storage) {
   });
 }
 
-RunOutcomes run_statements(const Plan& plan, const FileBufferSizes& sizes, std::uint8_t sentinel) {
+RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items, const FileBufferSizes& sizes,
+                           std::uint8_t sentinel) {
   reset_units();
   set_file_buffer_sizes(sizes);
   const std::string_view name = records_name;
   require(open_unit(unit_number, name, ExistenceRule::must_exist) == io_status::done, "the records file opens");
-  ItemStorage storage(plan.items);
+  ItemStorage storage(items);
   RunOutcomes outcomes;
   for (std::size_t s = 0; s < statement_count; ++s) {
     if ((s == 1 && (plan.options & 0x40) != 0) || (s == 2 && (plan.options & 0x80) != 0))
@@ -466,6 +467,23 @@ void check_internal_text(const Plan& plan, const Outcome& from_file) {
   require(storage.elements() == from_file.elements, "an internal text gives the items what the file gives");
 }
 
+// Items are filled in turn: the first statement with its last item left out
+// gives the other items what the whole statement gives them, and where it
+// fails or meets the end of the file, the whole statement does the same.
+// (A layout without data elements takes no item at all; the system has none.)
+void check_item_prefix(const Plan& plan, const Outcome& whole) {
+  if (plan.items.empty() || (plan.form == ReadForm::fields && !plan.layout.has_data_element())) return;
+  std::vector<ItemPlan> prefix_items = plan.items;
+  prefix_items.pop_back();
+  const Outcome prefix = run_statements(plan, prefix_items, plan.normal_sizes, first_sentinel)[0];
+  for (std::size_t e = 0; e < prefix.elements.size(); ++e)
+    require(prefix.elements[e] == whole.elements[e], "an item's value does not depend on the items after it",
+            "element " + std::to_string(e));
+  if (prefix.status != io_status::done)
+    require(whole.status == prefix.status, "a statement fails where its item list's prefix fails",
+            std::to_string(whole.status) + " against " + std::to_string(prefix.status));
+}
+
 }  // namespace
 
 void fuzz_record_read(ReadForm form, Bytes input) {
@@ -475,8 +493,8 @@ void fuzz_record_read(ReadForm form, Bytes input) {
   remove_all_files();
   write_file(records_name, plan.records);
 
-  const RunOutcomes normal = run_statements(plan, plan.normal_sizes, first_sentinel);
-  const RunOutcomes tiny = run_statements(plan, plan.tiny_sizes, second_sentinel);
+  const RunOutcomes normal = run_statements(plan, plan.items, plan.normal_sizes, first_sentinel);
+  const RunOutcomes tiny = run_statements(plan, plan.items, plan.tiny_sizes, second_sentinel);
   for (std::size_t s = 0; s < statement_count; ++s) {
     require(is_defined_status(form, normal[s].status), "a read's status is one of the defined numbers",
             std::to_string(normal[s].status));
@@ -485,6 +503,7 @@ void fuzz_record_read(ReadForm form, Bytes input) {
   }
   if (form == ReadForm::fields) check_internal_text(plan, normal[0]);
   check_console_reads(plan, normal);
+  check_item_prefix(plan, normal[0]);
 }
 
 }  // namespace precipconv::fuzzing

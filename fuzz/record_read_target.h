@@ -25,7 +25,8 @@ enum class ReadForm : std::uint8_t { fields, free_form };
 // layout and records allow; a record without CR or LF read as an internal text
 // gives what the file gives; standard input read by the console (without a
 // status: the run-time error report gives the number) gives what the file
-// gives, when its records fit the console's 132 characters.
+// gives, when its records fit the console's 132 characters; the first
+// statement without its last item gives the other items the same values.
 void fuzz_record_read(ReadForm form, Bytes input);
 
 }  // namespace precipconv::fuzzing

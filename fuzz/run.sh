@@ -44,7 +44,7 @@ run_target() {
   local inputs=("$corpus" "$root/fuzz/corpus/$target")
   [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
   # New inputs go to the first folder, the working corpus.
-  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
     -dict="$root/fuzz/precipconv.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "${inputs[@]}" >"$work/logs/$target.log" 2>&1 || true
 }

@@ -1,7 +1,9 @@
 // Faults of the operating system met by whole conversions: an output file that
 // cannot take what is written (a full device, a file size limit, a read-only
-// file or file system). Each is the run-time error of the table with exit
-// status 1, and what was written before the fault stays in the file.
+// file or file system), and a console that cannot be written. Each is the
+// run-time error of the table with exit status 1, reported once, and what was
+// written before the fault stays in the file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dialogue/conversion_dialogue.h"
 #include "support/in_process.h"
 
 namespace precipconv {
@@ -98,6 +101,30 @@ TEST(OutputDeviceFull, BigOutputFailsAtABufferWriteDuringTheConversion) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(contains(run.stdout_bytes, summary_title));
   EXPECT_EQ(run.stderr_bytes, report("6422", "WRITE", "/dev/full", "no space left on device"));
+}
+
+// Standard output on a full device: the prompts cannot be shown, so the
+// program ends with the run-time error when the first prompt is written out
+// (before the first read), having opened nothing.
+TEST(ConsoleDeviceFull, TheFirstPromptEndsTheProgram) {
+  TempDir dir;
+  write_file("in.txt", earthinfo_days(3));
+  write_file("answers.txt", answers_for("out.txt"));
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  ConsoleStreams streams;
+  streams.input_fd = open("answers.txt", O_RDONLY | O_CLOEXEC);
+  streams.output_fd = full;
+  streams.error_fd = open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(streams.input_fd, 0);
+  ASSERT_GE(streams.error_fd, 0);
+  const int exit_status = run_program(streams);
+  close(streams.input_fd);
+  close(streams.output_fd);
+  close(streams.error_fd);
+  EXPECT_EQ(exit_status, 1);
+  EXPECT_EQ(read_file("errors.txt"), report("6422", "WRITE", "CON", "no space left on device"));
+  EXPECT_FALSE(std::filesystem::exists("out.txt"));
 }
 
 // The full output of a conversion, then the same conversion under a file size
