@@ -7,9 +7,9 @@
 //         field 00. Default: 100 MB.
 // TYPE 2: an Earth Info file: one line per day, every day of N years from 1900
 //         on (1900 to 2899 for 1000 years). Default: 1000 years.
-// TYPE 3: a NOAA Release B file: one period record per year, the years 1901 to
-//         2900 over and over, each with its wet days (a period may not start in
-//         January 1900: the day before it is no date). Default: 100 MB.
+// TYPE 3: a NOAA Release B file: one period record per year, each with its wet
+//         days, from 1901 on (a period may not start in January 1900: the day
+//         before it is no date). Default: 100 MB.
 //
 // --years N stops after N years, --mb N once the file holds N megabytes (10^6
 // bytes), whichever comes first when both are given. The same seed gives the
@@ -17,7 +17,10 @@
 //
 // The weather: dry spells, then storms of a few hours; the amounts of the wet
 // hours are mostly 1 to 50 hundredths of an inch with a long tail, and a storm
-// may hold a dry hour. Lines end in CR LF.
+// may hold a dry hour. Types 1 and 3 hold one line per wet hour: their station
+// is a wet one (a storm about every 16 hours), so that 100 MB fit in the
+// calendar's years; the Earth Info station sees a storm about every 44 hours.
+// Lines end in CR LF.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -174,10 +177,13 @@ void storm_header(Output& out, int year_field, const Date& date, int hour, int v
   out.line("%02d%2d%2d%2d%4d%4d", year_field, date.month, date.day, hour, values_count, duration);
 }
 
+constexpr Climate wet_climate{12.0, 4.0, 24};
+constexpr Climate moderate_climate{40.0, 4.0, 24};
+
 void write_storm_file(const Options& o) {
   Output out(o.path, o.megabytes);
   out.put("K7 storm file, benchmark station 1\r\n");
-  Weather weather(o.seed, Climate{12.0, 4.0, 24});
+  Weather weather(o.seed, wet_climate);
   // The chain may not run past 9999; it stops well before.
   const int last_year = std::min(9000, o.years > 0 ? 1900 + o.years - 1 : 9000);
   constexpr int longest_duration = 5000;
@@ -204,7 +210,7 @@ void write_storm_file(const Options& o) {
 
 void write_earthinfo_file(const Options& o) {
   Output out(o.path, o.megabytes);
-  Weather weather(o.seed, Climate{40.0, 4.0, 24});
+  Weather weather(o.seed, moderate_climate);
   const int years = o.years > 0 ? o.years : 1000;
   Storm storm;
   std::size_t in_storm = 0;  // next hour of the storm's wet part
@@ -241,11 +247,14 @@ void write_earthinfo_file(const Options& o) {
 
 void write_noaa_file(const Options& o) {
   Output out(o.path, o.megabytes);
-  Weather weather(o.seed, Climate{40.0, 4.0, 24});
+  Weather weather(o.seed, wet_climate);
   int amounts[24];
   int years_written = 0;
+  // The years follow each other up to 9999, then start again.
+  constexpr int first_year = 1901;
+  constexpr int years_in_calendar = 9999 - first_year + 1;
   while (!out.full() && (o.years == 0 || years_written < o.years)) {
-    const int year = 1901 + years_written % 1000;
+    const int year = first_year + years_written % years_in_calendar;
     out.line("4 %d 1 %d 12", year, year);
     // The storms of this year, hour by hour.
     Storm storm = weather.next_storm(2000);
