@@ -1,73 +1,27 @@
 #!/usr/bin/env python3
 """Writes the dialogue's end-to-end cases tests/e2e/dialogue_*/.
 
-Every console byte below is spelled out from the console rules: the first
-character of a record is its carriage control (blank: a new line), the line
-end of a record is written lazily just before what follows it (CR LF when a
-line is open, nothing right after a console read), a prompt " ? " with stay
-leaves its line open for the answer, and the answers are not echoed. The
-conversions use inputs that deliver no day (an empty Earth Info file, a NOAA
-file of only its end record), so each summary shows the zero range and counts.
+Every console byte below is spelled out from the console rules (described in
+fixtures.py, which holds the dialogue's fixed texts). The conversions use
+inputs that deliver no day (an empty Earth Info file, a NOAA file of only its
+end record), so each summary shows the zero range and counts.
 Run it from anywhere; it rewrites every dialogue_ case folder it knows.
 """
 import os
-import shutil
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CRLF = "\r\n"
+sys.dont_write_bytecode = True  # no __pycache__ folder among the case folders
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fixtures import (AFTER_INPUT_NAME, BANNER, CRLF, DESCRIPTION_PROMPT, FORMAT_MENU, NEXT_BANNER,
+                      NO_DAYS, OUTPUT_PROMPT, STOP_AFTER_READ, description, runtime_error, summary,
+                      write_case as case)
 
-# --- console bytes of one pass ------------------------------------------------
-
-# From the pass's first empty line up to the input name prompt. At program
-# start no line is open, so that first empty line writes nothing.
-BANNER = ("" +
-          CRLF + "Utility for Converting K7 Precip Files" +
-          CRLF +
-          CRLF + 'Returns File in "YYYY MM DD P1 P2 ... P24" Format' +
-          CRLF + "  where Pi = Hourly Precip in Hundreths of Inch" +
-          CRLF +
-          CRLF + "Enter Input File Name or Blank Line to Quit" +
-          CRLF + "? ")
-# A later pass begins while the previous pass's last line is still open.
-NEXT_BANNER = CRLF + BANNER
-
-# After the input name was read: the empty line writes nothing, then the menu.
-FORMAT_MENU = ("" +
-               CRLF + "Enter Input File Format Type:" +
-               CRLF + "1 = K7 Version 1 Storm File" +
-               CRLF + "2 = Earth Info. Format File" +
-               CRLF + "3 = NOAA Release B/Condensed or Basic Sequential Format" +
-               CRLF + "? ")
-OUTPUT_PROMPT = "" + CRLF + "Enter Output File Name:" + CRLF + "? "
-# The empty line after the output name writes nothing and leaves a line open.
-DESCRIPTION_PROMPT = "" + CRLF + "Enter Output File Description:" + CRLF + "? "
-# The two empty lines after the description: the first writes nothing.
-AFTER_DESCRIPTION = "" + CRLF
 # Written right after a console read: no line end before it.
 OPEN_FAILURE_AFTER_READ = "File Conversion Error"
 # Written after the empty line that follows the output name.
 OPEN_FAILURE_ON_OPEN_LINE = CRLF + "File Conversion Error"
-STOP_AFTER_READ = "Stop - Program terminated." + CRLF
 
-# The summary of a conversion that delivered no day; its first record is empty.
-EMPTY_SUMMARY = (CRLF +
-                 CRLF + "File Conversion Complete" +
-                 CRLF + "Date Range = 00000000 to 00000000" +
-                 CRLF + "Days with Positive Precip. =        0" +
-                 CRLF + "Days with Zero Precip. =       0" +
-                 CRLF + "Days Missing from Input File =       0")
-
-CONVERSION_TO_SUMMARY = FORMAT_MENU + OUTPUT_PROMPT + DESCRIPTION_PROMPT + AFTER_DESCRIPTION + EMPTY_SUMMARY
-
-
-def runtime_error(number, message):
-    return CRLF + "run-time error F%d: READ(CON)" % number + CRLF + "- " + message + CRLF
-
-
-def description_line(text):
-    """The output file's first record: the description in A64, then CR LF."""
-    return text[:64].ljust(64) + CRLF
-
+CONVERSION_TO_SUMMARY = AFTER_INPUT_NAME + summary(*NO_DAYS)
 
 # --- input files that convert to nothing --------------------------------------
 
@@ -79,32 +33,6 @@ assert len(NAME_OF_64) == 64
 
 
 # --- the cases -------------------------------------------------------------------
-
-def case(name, answers, stdout, files=None, expected=None, stderr=None, status=None, symlinks=None):
-    folder = os.path.join(HERE, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-
-    def write(path, text):
-        full = os.path.join(folder, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(text.encode("latin-1"))
-
-    write("answers", answers)
-    write("stdout", stdout)
-    for file_name, text in (files or {}).items():
-        write(os.path.join("files", file_name), text)
-    for link, target in (symlinks or {}).items():
-        os.makedirs(os.path.join(folder, "files"), exist_ok=True)
-        os.symlink(target, os.path.join(folder, "files", link))
-    for file_name, text in (expected or {}).items():
-        write(os.path.join("expected", file_name), text)
-    if stderr is not None:
-        write("stderr", stderr)
-    if status is not None:
-        write("status", "%d\n" % status)
-
 
 def stops():
     case("dialogue_stop_at_enter_alone", "\n", BANNER + STOP_AFTER_READ)
@@ -151,7 +79,7 @@ def names_that_do_not_fit():
     # 64 characters fit, and blanks after them are no reason to refuse.
     case("dialogue_names_of_64_characters", "in.txt%s\n2\n%s%s\nFits\n\n" % (" " * 70, NAME_OF_64, " " * 10),
          BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
-         files={"in.txt": EMPTY_EARTHINFO}, expected={NAME_OF_64: description_line("Fits")})
+         files={"in.txt": EMPTY_EARTHINFO}, expected={NAME_OF_64: description("Fits")})
 
 
 def conversions():
@@ -159,7 +87,7 @@ def conversions():
          BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
          files={"in.txt": EMPTY_EARTHINFO,
                 "out.txt": ("an older and much longer output file " * 3 + CRLF) * 40},
-         expected={"out.txt": description_line("New content")})
+         expected={"out.txt": description("New content")})
     case("dialogue_description_padded_to_64", "in.txt\n2\nout.txt\nStation 42\n\n",
          BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
          files={"in.txt": EMPTY_EARTHINFO}, expected={"out.txt": "Station 42" + " " * 54 + CRLF})
@@ -170,34 +98,36 @@ def conversions():
     # Empty lines do not answer the format prompt: the read goes on with the next line.
     case("dialogue_enter_alone_at_format_prompt", "in.txt\n\n\n2\nout.txt\nAfter two empty lines\n\n",
          BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
-         files={"in.txt": EMPTY_EARTHINFO}, expected={"out.txt": description_line("After two empty lines")})
+         files={"in.txt": EMPTY_EARTHINFO}, expected={"out.txt": description("After two empty lines")})
     # Answers with CR LF line ends: the CR ends each record like the LF.
     case("dialogue_answers_with_crlf", "in.txt\r\n2\r\nout.txt\r\nTyped on another system\r\n\r\n",
          BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
-         files={"in.txt": EMPTY_EARTHINFO}, expected={"out.txt": description_line("Typed on another system")})
+         files={"in.txt": EMPTY_EARTHINFO}, expected={"out.txt": description("Typed on another system")})
     # Two conversions in one run, the second with a negative type; the screen
     # is not cleared again and the second banner follows the first summary.
     case("dialogue_two_passes", "end.txt\n3\na.txt\nFirst pass\nempty.txt\n-2\nb.txt\nSecond pass\n\n",
          BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
          files={"end.txt": NOAA_END_RECORD_ONLY, "empty.txt": EMPTY_EARTHINFO},
-         expected={"a.txt": description_line("First pass"), "b.txt": description_line("Second pass"),
+         expected={"a.txt": description("First pass"), "b.txt": description("Second pass"),
                    "end.txt": NOAA_END_RECORD_ONLY})
 
 
 def runtime_errors():
     # A failed console read ends its line: no line end follows the prompt.
     case("dialogue_format_not_an_integer", "in.txt\nx\n", BANNER + FORMAT_MENU,
-         files={"in.txt": EMPTY_EARTHINFO}, stderr=runtime_error(6101, "invalid INTEGER"), status=1)
+         files={"in.txt": EMPTY_EARTHINFO},
+         stderr=runtime_error("CON", 6101, "invalid INTEGER"), status=1)
     case("dialogue_format_beyond_int16", "in.txt\n-32769\n", BANNER + FORMAT_MENU,
-         files={"in.txt": EMPTY_EARTHINFO}, stderr=runtime_error(6100, "INTEGER overflow on input"), status=1)
+         files={"in.txt": EMPTY_EARTHINFO},
+         stderr=runtime_error("CON", 6100, "INTEGER overflow on input"), status=1)
     # The answers end at the description prompt: the output file was created
     # at its open and holds nothing.
     case("dialogue_answers_end_at_description", "in.txt\n2\nout.txt\n",
          BANNER + FORMAT_MENU + OUTPUT_PROMPT + DESCRIPTION_PROMPT,
          files={"in.txt": EMPTY_EARTHINFO}, expected={"out.txt": ""},
-         stderr=runtime_error(6501, "end of file encountered"), status=1)
+         stderr=runtime_error("CON", 6501, "end of file encountered"), status=1)
     case("dialogue_no_answers_at_all", "", BANNER,
-         stderr=runtime_error(6501, "end of file encountered"), status=1)
+         stderr=runtime_error("CON", 6501, "end of file encountered"), status=1)
 
 
 if __name__ == "__main__":

@@ -5,101 +5,23 @@ Each case below is written out by hand: the input file, what the reader shows
 on the console between the dialogue's description prompt and the summary, the
 summary counts and the day records of the output file. This script only adds
 the dialogue's fixed console bytes around them and spells out the record
-formats, so the cases stay short and readable. Run it from anywhere; it
+formats (what all case scripts share is in fixtures.py), so the cases stay
+short and readable. Run it from anywhere; it
 rewrites every t1_ case folder it knows.
 """
 import os
-import shutil
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CRLF = "\r\n"
+sys.dont_write_bytecode = True  # no __pycache__ folder among the case folders
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fixtures import (CRLF, FIRST_PASS, NEXT_PASS, NO_DAYS, STOP_AT_BLANK_NAME, STOP_ON_OPEN_LINE,
+                      answers, conversion_error, day_record, description, ints, line, progress,
+                      runtime_error, summary, text_file, write_case)
 
-# --- console bytes of the dialogue --------------------------------------------
-
-BANNER = ("Utility for Converting K7 Precip Files" + CRLF + CRLF +
-          'Returns File in "YYYY MM DD P1 P2 ... P24" Format' + CRLF +
-          "  where Pi = Hourly Precip in Hundreths of Inch" + CRLF + CRLF +
-          "Enter Input File Name or Blank Line to Quit" + CRLF + "? ")
-# From the format menu to the two empty lines after the description: the
-# second empty line leaves the console line open.
-AFTER_INPUT_NAME = (CRLF + "Enter Input File Format Type:" + CRLF +
-                    "1 = K7 Version 1 Storm File" + CRLF +
-                    "2 = Earth Info. Format File" + CRLF +
-                    "3 = NOAA Release B/Condensed or Basic Sequential Format" + CRLF + "? " +
-                    CRLF + "Enter Output File Name:" + CRLF + "? " +
-                    CRLF + "Enter Output File Description:" + CRLF + "? " +
-                    CRLF)
-
-
-def first_pass():
-    return CRLF + BANNER + AFTER_INPUT_NAME
-
-
-def next_pass():
-    # The summary left its last line open: the pass's first empty line ends it.
-    return CRLF + CRLF + BANNER + AFTER_INPUT_NAME
-
-
-def stop_at_blank_name():
-    return CRLF + CRLF + BANNER + "Stop - Program terminated." + CRLF
-
-
-def stop_on_open_line():
-    return CRLF + "Stop - Program terminated." + CRLF
-
-
-def line(text):
-    """A free-form console record written while a line is open."""
-    return CRLF + text
-
-
-def ints(*values):
-    """Free-form integers: 11 columns each, one more blank between two numbers."""
-    return " ".join("%11d" % v for v in values)
-
-
-def progress(date):
-    return "\r    " + date
-
-
-def conversion_error(code):
-    return line("File Conversion Error, Code =" + ints(code))
-
-
-def summary(first, last, positive, zero, missing):
-    return (CRLF + CRLF + "File Conversion Complete" +
-            CRLF + "Date Range = %s to %s" % (first, last) +
-            CRLF + "Days with Positive Precip. = %8d" % positive +
-            CRLF + "Days with Zero Precip. =%8d" % zero +
-            CRLF + "Days Missing from Input File =%8d" % missing)
-
-
-# --- files ----------------------------------------------------------------------
 
 def header(year, month, day, hour, values_count, duration):
     """A storm header, right-justified in the columns of 4I2, 2I4."""
     return "%2d%2d%2d%2d%4d%4d" % (year, month, day, hour, values_count, duration)
-
-
-def storm_file(lines, line_end="\n", final_line_end=True):
-    text = line_end.join(lines)
-    return text + line_end if final_line_end else text
-
-
-def description(text):
-    return text.ljust(64)[:64] + CRLF
-
-
-def day_record(year, month, day, hours):
-    """A day record; `hours` maps hour (1 to 24) to its amount, the rest 0."""
-    amounts = [hours.get(h, 0) for h in range(1, 25)]
-    return " ".join(str(n) for n in [year, month, day] + amounts) + CRLF
-
-
-def answers(*passes, stop=True):
-    """Each pass: (input name, format type, output name, description)."""
-    text = "".join("%s\n%s\n%s\n%s\n" % p for p in passes)
-    return text + ("\n" if stop else "")
 
 
 TITLE = "K7 storm file, station 7"
@@ -108,40 +30,18 @@ ONE_PASS = answers(("in.txt", 1, "out.txt", DESCRIPTION))
 ONE_PASS_TRACED = answers(("in.txt", -1, "out.txt", DESCRIPTION))
 
 
-def case(name, answers_text, files, stdout, output_files, stderr=None, status=None):
-    folder = os.path.join(HERE, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, "files"))
-    os.makedirs(os.path.join(folder, "expected"))
-
-    def write(path, text):
-        with open(os.path.join(folder, path), "wb") as f:
-            f.write(text.encode("latin-1"))
-
-    write("answers", answers_text)
-    for file_name, text in files.items():
-        write(os.path.join("files", file_name), text)
-    write("stdout", stdout)
-    for file_name, text in output_files.items():
-        write(os.path.join("expected", file_name), text)
-    if stderr is not None:
-        write("stderr", stderr)
-    if status is not None:
-        write("status", "%d\n" % status)
-
-
 def converted(name, lines, middle, counts, records, answers_text=ONE_PASS, **file_options):
     """One pass that converts in.txt to the end and shows the summary."""
-    case(name, answers_text, {"in.txt": storm_file([TITLE] + lines, **file_options)},
-         first_pass() + middle + summary(*counts) + stop_at_blank_name(),
-         {"out.txt": description(DESCRIPTION) + "".join(records)})
+    write_case(name, answers_text, FIRST_PASS + middle + summary(*counts) + STOP_AT_BLANK_NAME,
+               files={"in.txt": text_file([TITLE] + lines, **file_options)},
+               expected={"out.txt": description(DESCRIPTION) + "".join(records)})
 
 
 def stopped(name, lines, middle, records, answers_text=ONE_PASS, **file_options):
     """One pass that the reader ends with a stop: no summary, no further pass."""
-    case(name, answers_text, {"in.txt": storm_file([TITLE] + lines, **file_options)},
-         first_pass() + middle + stop_on_open_line(),
-         {"out.txt": description(DESCRIPTION) + "".join(records)})
+    write_case(name, answers_text, FIRST_PASS + middle + STOP_ON_OPEN_LINE,
+               files={"in.txt": text_file([TITLE] + lines, **file_options)},
+               expected={"out.txt": description(DESCRIPTION) + "".join(records)})
 
 
 JULY_4 = "19480704"
@@ -290,29 +190,29 @@ stopped("t1_end_of_file_inside_storm",
 
 # A value record without a value (a lone comma, a slash) gives a dry hour, never
 # the amount an earlier storm or an earlier conversion left.
-case("t1_null_value_is_dry",
-     answers(("a.txt", 1, "a_out.txt", "First"), ("b.txt", 1, "b_out.txt", "Second")),
-     {"a.txt": storm_file([TITLE, header(48, 7, 4, 1, 2, 2), "55", "66",
-                           header(48, 7, 4, 3, 1, 1), ","]),
-      "b.txt": storm_file([TITLE, header(48, 8, 1, 1, 2, 2), "/", ","])},
-     first_pass() + progress(JULY_4) + summary(JULY_4, JULY_4, 1, 0, 0) +
-     next_pass() + summary("19480801", "19480801", 0, 1, 0) + stop_at_blank_name(),
-     {"a_out.txt": description("First") + day_record(1948, 7, 4, {1: 55, 2: 66}),
-      "b_out.txt": description("Second")})
+write_case("t1_null_value_is_dry",
+           answers(("a.txt", 1, "a_out.txt", "First"), ("b.txt", 1, "b_out.txt", "Second")),
+           FIRST_PASS + progress(JULY_4) + summary(JULY_4, JULY_4, 1, 0, 0) +
+           NEXT_PASS + summary("19480801", "19480801", 0, 1, 0) + STOP_AT_BLANK_NAME,
+           files={"a.txt": text_file([TITLE, header(48, 7, 4, 1, 2, 2), "55", "66",
+                                      header(48, 7, 4, 3, 1, 1), ","]),
+                  "b.txt": text_file([TITLE, header(48, 8, 1, 1, 2, 2), "/", ","])},
+           expected={"a_out.txt": description("First") + day_record(1948, 7, 4, {1: 55, 2: 66}),
+                     "b_out.txt": description("Second")})
 
 # Only the title: the one delivery is day 0, which the writer does not count.
 converted("t1_title_only",
           [],
           "",
-          ("00000000", "00000000", 0, 0, 0),
+          NO_DAYS,
           [])
 
 # No title line: the run-time error, exit status 1; the console line left open
 # by the dialogue gets its line end at program end.
-case("t1_empty_input",
-     answers(("in.txt", 1, "out.txt", DESCRIPTION), stop=False),
-     {"in.txt": ""},
-     first_pass() + CRLF,
-     {"out.txt": description(DESCRIPTION)},
-     stderr=CRLF + "run-time error F6501: READ(in.txt)" + CRLF + "- end of file encountered" + CRLF,
-     status=1)
+write_case("t1_empty_input",
+           answers(("in.txt", 1, "out.txt", DESCRIPTION), stop=False),
+           FIRST_PASS + CRLF,
+           files={"in.txt": ""},
+           expected={"out.txt": description(DESCRIPTION)},
+           stderr=runtime_error("in.txt", 6501, "end of file encountered"),
+           status=1)

@@ -4,83 +4,34 @@
 Every case below is written out by hand: the input lines, the console bytes
 the reader shows between the dialogue's description prompt and the summary,
 the summary counts and the day records of the output file. This script only
-spells out the dialogue's fixed console bytes and the line formats, so the
-cases stay short and readable. Run it from anywhere; it rewrites every t2_
-case folder it knows.
+spells out the Earth Info line format and the reader's console lines; the
+dialogue's fixed console bytes and the output records come from fixtures.py,
+so the cases stay short and readable. Run it from anywhere; it rewrites every
+t2_ case folder it knows.
 """
 import os
-import shutil
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CRLF = "\r\n"
-
-# --- console bytes of the dialogue --------------------------------------------
-
-BANNER = ("Utility for Converting K7 Precip Files" + CRLF + CRLF +
-          'Returns File in "YYYY MM DD P1 P2 ... P24" Format' + CRLF +
-          "  where Pi = Hourly Precip in Hundreths of Inch" + CRLF + CRLF +
-          "Enter Input File Name or Blank Line to Quit" + CRLF + "? ")
-# From the format menu to the two empty lines after the description: the
-# second empty line leaves the console line open.
-AFTER_INPUT_NAME = (CRLF + "Enter Input File Format Type:" + CRLF +
-                    "1 = K7 Version 1 Storm File" + CRLF +
-                    "2 = Earth Info. Format File" + CRLF +
-                    "3 = NOAA Release B/Condensed or Basic Sequential Format" + CRLF + "? " +
-                    CRLF + "Enter Output File Name:" + CRLF + "? " +
-                    CRLF + "Enter Output File Description:" + CRLF + "? " +
-                    CRLF)
-
-
-def first_pass():
-    return CRLF + BANNER + AFTER_INPUT_NAME
-
-
-def next_pass():
-    # The summary left its last line open: the pass's first empty line ends it.
-    return CRLF + CRLF + BANNER + AFTER_INPUT_NAME
-
-
-def stop_at_blank_name():
-    return CRLF + CRLF + BANNER + "Stop - Program terminated." + CRLF
-
-
-def line(text):
-    """A free-form console record written while a line is open."""
-    return CRLF + text
-
-
-def integer(value):
-    return "%11d" % value
-
-
-def progress(date):
-    return "\r    " + date
+sys.dont_write_bytecode = True  # no __pycache__ folder among the case folders
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fixtures import (FIRST_PASS, NEXT_PASS, NO_DAYS, STOP_AT_BLANK_NAME, STOP_ON_OPEN_LINE, answers,
+                      conversion_error, day_record, description, ints, line, progress, summary,
+                      write_case)
 
 
 def conversion_error_stop(code):
-    return (line("File Conversion Error, Code =" + integer(code)) +
-            CRLF + "Stop - Program terminated." + CRLF)
+    return conversion_error(code) + STOP_ON_OPEN_LINE
 
 
 def total_warning(date, hourly_sum, stated_total):
-    return (line("") + line("Incorrect Total Precip: " + date + integer(hourly_sum) + " " +
-                            integer(stated_total)) + line(""))
+    return line("") + line("Incorrect Total Precip: " + date + ints(hourly_sum, stated_total)) + line("")
 
 
 def trace_value(count, start, last, text, real, hundredths):
     """Field count, start, last column (integers), the 10-column field text,
     the value as a free-form real (15 columns, given here as its text) and the
     hundredths."""
-    return line(integer(count) + " " + integer(start) + " " + integer(last) +
-                "%-10s" % text + "%15s" % real + " " + integer(hundredths))
-
-
-def summary(first, last, positive, zero, missing):
-    return (CRLF + CRLF + "File Conversion Complete" +
-            CRLF + "Date Range = %s to %s" % (first, last) +
-            CRLF + "Days with Positive Precip. = %8d" % positive +
-            CRLF + "Days with Zero Precip. =%8d" % zero +
-            CRLF + "Days Missing from Input File =%8d" % missing)
+    return line(ints(count, start, last) + "%-10s" % text + "%15s" % real + " " + ints(hundredths))
 
 
 # --- files ----------------------------------------------------------------------
@@ -105,23 +56,6 @@ def lines(*texts, end="\r\n"):
 
 DESCRIPTION = "Station 7"
 
-
-def description_line(text=DESCRIPTION):
-    return text.ljust(64) + CRLF
-
-
-def day_record(year, month, day, hours=None):
-    """A day record: year, month, day and hours 1 to 24 (dict hour -> hundredths)."""
-    hours = hours or {}
-    numbers = [year, month, day] + [hours.get(h, 0) for h in range(1, 25)]
-    return " ".join(str(n) for n in numbers) + CRLF
-
-
-def answers(*passes):
-    """(input name, type, output name, description) per pass; a blank name ends."""
-    return "".join("%s\n%s\n%s\n%s\n" % p for p in passes) + "\n"
-
-
 EXAMPLE = record("07/04/1948", values({5: "0.12"}, total="0.12"))
 EXAMPLE_DAY = day_record(1948, 7, 4, {5: 12})
 
@@ -131,9 +65,9 @@ CASES = {}
 CASES["t2_example"] = dict(
     files={"in.txt": lines(EXAMPLE)},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + progress("19480704") +
-            summary("19480704", "19480704", 1, 0, 0) + stop_at_blank_name()),
-    expected={"out.txt": description_line() + EXAMPLE_DAY},
+    stdout=(FIRST_PASS + progress("19480704") +
+            summary("19480704", "19480704", 1, 0, 0) + STOP_AT_BLANK_NAME),
+    expected={"out.txt": description(DESCRIPTION) + EXAMPLE_DAY},
 )
 
 # A stated total that differs from the hours is only reported; the next record
@@ -143,9 +77,10 @@ CASES["t2_total_mismatch"] = dict(
         record("07/04/1948", values({5: "0.12"}, total="0.13")),
         record("07/05/1948", values({1: "0.05", 24: "0.10"}, total="0.15"), tail="not|read|0.5"))},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + total_warning("19480704", 12, 13) + progress("19480704") +
-            progress("19480705") + summary("19480704", "19480705", 2, 0, 0) + stop_at_blank_name()),
-    expected={"out.txt": description_line() + EXAMPLE_DAY + day_record(1948, 7, 5, {1: 5, 24: 10})},
+    stdout=(FIRST_PASS + total_warning("19480704", 12, 13) + progress("19480704") +
+            progress("19480705") + summary("19480704", "19480705", 2, 0, 0) + STOP_AT_BLANK_NAME),
+    expected={"out.txt": (description(DESCRIPTION) + EXAMPLE_DAY +
+                          day_record(1948, 7, 5, {1: 5, 24: 10}))},
 )
 
 # Value texts and the hundredths they give; hour 9 is a field of exactly 10
@@ -156,9 +91,9 @@ CASES["t2_value_texts"] = dict(
         {1: "0.29", 2: "0.01", 3: "1.13", 4: ".005", 5: "0.015", 6: "-0.01", 7: "-99.99", 8: "",
          9: "0000000.50"}, total="-98.04")))},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + total_warning("19480704", -9804, -9803) + progress("19480704") +
-            summary("19480704", "19480704", 1, 0, 0) + stop_at_blank_name()),
-    expected={"out.txt": description_line() + day_record(
+    stdout=(FIRST_PASS + total_warning("19480704", -9804, -9803) + progress("19480704") +
+            summary("19480704", "19480704", 1, 0, 0) + STOP_AT_BLANK_NAME),
+    expected={"out.txt": description(DESCRIPTION) + day_record(
         1948, 7, 4, {1: 29, 2: 1, 3: 113, 4: 0, 5: 1, 6: 0, 7: -9998, 8: 0, 9: 50})},
 )
 
@@ -176,13 +111,13 @@ CASES["t2_trace"] = dict(
         record("07/04/1948", values({5: "0.12"}, total="0.12"), lead="||||"),
         "ID|N|X|Y|07/05/1948|||0000000.25||0.10|F|0.00||")},
     answers=answers(("in.txt", -2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + line("07/04/1948") + trace_first + progress("19480704") +
+    stdout=(FIRST_PASS + line("07/04/1948") + trace_first + progress("19480704") +
             line("07/05/1948") +
             trace_value(1, 21, 20, "", "0.000000E+00", 0) +
             trace_value(2, 23, 32, "0000000.25", "2.500000E-01", 25) +
             trace_value(3, 35, 38, "0.10", "1.000000E-01", 10) +
             conversion_error_stop(7)),
-    expected={"out.txt": description_line() + EXAMPLE_DAY},
+    expected={"out.txt": description(DESCRIPTION) + EXAMPLE_DAY},
 )
 
 # Blank lines (empty, blanks only, a CR only) are skipped; records out of date
@@ -198,9 +133,9 @@ CASES["t2_file_order"] = dict(
         record("07/05/1948", values()),
         record("07-06-1948", values({24: "0.03"}, total="0.03")), end="\n")},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + progress("19480705") + progress("19480704") + progress("19480706") +
-            summary("19480705", "19480706", 3, 1, -2) + stop_at_blank_name()),
-    expected={"out.txt": description_line() + day_record(1948, 7, 5, {1: 1}) +
+    stdout=(FIRST_PASS + progress("19480705") + progress("19480704") + progress("19480706") +
+            summary("19480705", "19480706", 3, 1, -2) + STOP_AT_BLANK_NAME),
+    expected={"out.txt": description(DESCRIPTION) + day_record(1948, 7, 5, {1: 1}) +
               day_record(1948, 7, 4, {2: 2}) + day_record(1948, 7, 6, {24: 3})},
 )
 
@@ -211,9 +146,9 @@ CASES["t2_date_feb_30"] = dict(
         record("02/29/1948", values({12: "0.04"}, total="0.04")),
         record("02/30/1948", values({13: "0.02"}, total="0.02")))},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + progress("19480229") + progress("19480301") +
-            summary("19480229", "19480301", 2, 0, 0) + stop_at_blank_name()),
-    expected={"out.txt": description_line() + day_record(1948, 2, 29, {12: 4}) +
+    stdout=(FIRST_PASS + progress("19480229") + progress("19480301") +
+            summary("19480229", "19480301", 2, 0, 0) + STOP_AT_BLANK_NAME),
+    expected={"out.txt": description(DESCRIPTION) + day_record(1948, 2, 29, {12: 4}) +
               day_record(1948, 3, 1, {13: 2})},
 )
 
@@ -222,9 +157,9 @@ CASES["t2_date_feb_30"] = dict(
 CASES["t2_empty_files"] = dict(
     files={"empty.txt": "", "blank.txt": lines("", "     ", "")},
     answers=answers(("empty.txt", 2, "out1.txt", "Empty"), ("blank.txt", 2, "out2.txt", "Blank")),
-    stdout=(first_pass() + summary("00000000", "00000000", 0, 0, 0) +
-            next_pass() + summary("00000000", "00000000", 0, 0, 0) + stop_at_blank_name()),
-    expected={"out1.txt": description_line("Empty"), "out2.txt": description_line("Blank")},
+    stdout=(FIRST_PASS + summary(*NO_DAYS) +
+            NEXT_PASS + summary(*NO_DAYS) + STOP_AT_BLANK_NAME),
+    expected={"out1.txt": description("Empty"), "out2.txt": description("Blank")},
 )
 
 # Hours of 20000000 inches each: every hour fits in 32 bits, their sum does
@@ -232,9 +167,9 @@ CASES["t2_empty_files"] = dict(
 CASES["t2_sum_beyond_int32"] = dict(
     files={"in.txt": lines(record("07/04/1948", values(total="2.0E7", dry="2.0E7")))},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + total_warning("19480704", 48000000000, 2000000000) +
-            progress("19480704") + summary("19480704", "19480704", 1, 0, 0) + stop_at_blank_name()),
-    expected={"out.txt": description_line() + day_record(
+    stdout=(FIRST_PASS + total_warning("19480704", 48000000000, 2000000000) +
+            progress("19480704") + summary("19480704", "19480704", 1, 0, 0) + STOP_AT_BLANK_NAME),
+    expected={"out.txt": description(DESCRIPTION) + day_record(
         1948, 7, 4, {h: 2000000000 for h in range(1, 25)})},
 )
 
@@ -242,16 +177,16 @@ CASES["t2_sum_beyond_int32"] = dict(
 CASES["t2_error_1_three_bars"] = dict(
     files={"in.txt": lines(EXAMPLE, "050843|COOP|HOURLY HPCP 07/05/1948|0.00")},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=first_pass() + progress("19480704") + conversion_error_stop(1),
-    expected={"out.txt": description_line() + EXAMPLE_DAY},
+    stdout=FIRST_PASS + progress("19480704") + conversion_error_stop(1),
+    expected={"out.txt": description(DESCRIPTION) + EXAMPLE_DAY},
 )
 
 # Code 6: letters in the date field.
 CASES["t2_error_6_letters"] = dict(
     files={"in.txt": lines(record("07/O4/1948", values({5: "0.12"}, total="0.12")))},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=first_pass() + conversion_error_stop(6),
-    expected={"out.txt": description_line()},
+    stdout=FIRST_PASS + conversion_error_stop(6),
+    expected={"out.txt": description(DESCRIPTION)},
 )
 
 # Code 6: a date without a day number (month 13) is refused right after the
@@ -259,16 +194,16 @@ CASES["t2_error_6_letters"] = dict(
 CASES["t2_error_6_month_13"] = dict(
     files={"in.txt": lines(record("13/04/1948", values({5: "0.12"}, total="0.12")))},
     answers=answers(("in.txt", -2, "out.txt", DESCRIPTION)),
-    stdout=first_pass() + line("13/04/1948") + conversion_error_stop(6),
-    expected={"out.txt": description_line()},
+    stdout=FIRST_PASS + line("13/04/1948") + conversion_error_stop(6),
+    expected={"out.txt": description(DESCRIPTION)},
 )
 
 # Code 2: a value field of 11 characters.
 CASES["t2_error_2_long_field"] = dict(
     files={"in.txt": lines(record("07/04/1948", values({3: "00000000.12"}, total="0.12")))},
     answers=answers(("in.txt", 2, "out.txt", DESCRIPTION)),
-    stdout=first_pass() + conversion_error_stop(2),
-    expected={"out.txt": description_line()},
+    stdout=FIRST_PASS + conversion_error_stop(2),
+    expected={"out.txt": description(DESCRIPTION)},
 )
 
 # Code 2: a lone "." is no number (and no dry hour); the fields before it are
@@ -276,9 +211,9 @@ CASES["t2_error_2_long_field"] = dict(
 CASES["t2_error_2_lone_point"] = dict(
     files={"in.txt": lines(record("07/04/1948", values({1: "0.01", 2: "."}, total="0.01")))},
     answers=answers(("in.txt", -2, "out.txt", DESCRIPTION)),
-    stdout=(first_pass() + line("07/04/1948") + trace_value(1, 36, 39, "0.01", "1.000000E-02", 1) +
+    stdout=(FIRST_PASS + line("07/04/1948") + trace_value(1, 36, 39, "0.01", "1.000000E-02", 1) +
             conversion_error_stop(2)),
-    expected={"out.txt": description_line()},
+    expected={"out.txt": description(DESCRIPTION)},
 )
 
 # Code 0: a read failure before any record of the run (this file cannot be
@@ -286,37 +221,20 @@ CASES["t2_error_2_lone_point"] = dict(
 CASES["t2_error_0_read_failure"] = dict(
     files={},
     answers=answers(("/proc/self/mem", 2, "out.txt", DESCRIPTION)),
-    stdout=first_pass() + conversion_error_stop(0),
-    expected={"out.txt": description_line()},
+    stdout=FIRST_PASS + conversion_error_stop(0),
+    expected={"out.txt": description(DESCRIPTION)},
 )
 
 # Code 4: the code of the last record converted, kept into the next conversion.
 CASES["t2_error_4_read_failure"] = dict(
     files={"in.txt": lines(EXAMPLE)},
     answers=answers(("in.txt", 2, "out1.txt", DESCRIPTION), ("/proc/self/mem", 2, "out2.txt", "Next")),
-    stdout=(first_pass() + progress("19480704") + summary("19480704", "19480704", 1, 0, 0) +
-            next_pass() + conversion_error_stop(4)),
-    expected={"out1.txt": description_line() + EXAMPLE_DAY, "out2.txt": description_line("Next")},
+    stdout=(FIRST_PASS + progress("19480704") + summary("19480704", "19480704", 1, 0, 0) +
+            NEXT_PASS + conversion_error_stop(4)),
+    expected={"out1.txt": description(DESCRIPTION) + EXAMPLE_DAY, "out2.txt": description("Next")},
 )
 
 
-def write_case(name, case):
-    folder = os.path.join(HERE, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, "files"))
-    for file_name, text in case["files"].items():
-        with open(os.path.join(folder, "files", file_name), "w", newline="") as f:
-            f.write(text)
-    with open(os.path.join(folder, "answers"), "w", newline="") as f:
-        f.write(case["answers"])
-    with open(os.path.join(folder, "stdout"), "w", newline="") as f:
-        f.write(case["stdout"])
-    os.makedirs(os.path.join(folder, "expected"))
-    for file_name, text in case["expected"].items():
-        with open(os.path.join(folder, "expected", file_name), "w", newline="") as f:
-            f.write(text)
-
-
 if __name__ == "__main__":
-    for case_name, case_data in CASES.items():
-        write_case(case_name, case_data)
+    for case_name, case in CASES.items():
+        write_case(case_name, **case)

@@ -5,58 +5,19 @@ Each case below is worked out by hand: the input file, the reader's console
 lines (period lines, trace lines, progress of the written days, the conversion
 error), the summary counts and the day records of the output file. The script
 only adds the dialogue's fixed console bytes around them and spells out the
-record formats. Run it from anywhere; it rewrites every t3_ case folder it knows.
-
-Console bytes: every record's first character is its carriage control and its
-line end is written just before whatever follows, so a line written while a
-line is open shows as CR LF and its text; the progress record "+  " and a date
-in A10 shows as CR, four blanks and the date.
+record formats (what all case scripts share, the console rules included, is in
+fixtures.py). Run it from anywhere; it rewrites every t3_ case folder it knows.
 """
 import os
-import shutil
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CRLF = "\r\n"
+sys.dont_write_bytecode = True  # no __pycache__ folder among the case folders
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fixtures import (CRLF, FIRST_PASS, NEXT_PASS, NO_DAYS, STOP_AT_BLANK_NAME, answers,
+                      conversion_error, day_record, description, ints, line, progress,
+                      runtime_error, summary, text_file, write_case)
 
-# --- console bytes of the dialogue --------------------------------------------
-
-BANNER = ("Utility for Converting K7 Precip Files" + CRLF + CRLF +
-          'Returns File in "YYYY MM DD P1 P2 ... P24" Format' + CRLF +
-          "  where Pi = Hourly Precip in Hundreths of Inch" + CRLF + CRLF +
-          "Enter Input File Name or Blank Line to Quit" + CRLF + "? ")
-# From the format menu to the two empty lines after the description: the
-# second empty line leaves the console line open.
-AFTER_INPUT_NAME = (CRLF + "Enter Input File Format Type:" + CRLF +
-                    "1 = K7 Version 1 Storm File" + CRLF +
-                    "2 = Earth Info. Format File" + CRLF +
-                    "3 = NOAA Release B/Condensed or Basic Sequential Format" + CRLF + "? " +
-                    CRLF + "Enter Output File Name:" + CRLF + "? " +
-                    CRLF + "Enter Output File Description:" + CRLF + "? " +
-                    CRLF)
-
-
-def first_pass():
-    # The program's first empty record writes nothing.
-    return CRLF + BANNER + AFTER_INPUT_NAME
-
-
-def next_pass():
-    # The summary left its last line open: the pass's first empty line ends it.
-    return CRLF + CRLF + BANNER + AFTER_INPUT_NAME
-
-
-def stop_at_blank_name():
-    return CRLF + CRLF + BANNER + "Stop - Program terminated." + CRLF
-
-
-def line(text):
-    """A free-form console record written while a line is open."""
-    return CRLF + text
-
-
-def ints(*values):
-    """Free-form integers: 11 columns each, one more blank between two numbers."""
-    return " ".join("%11d" % v for v in values)
+# --- the reader's console lines -------------------------------------------------
 
 
 def trace(year, month, day):
@@ -70,79 +31,18 @@ def period_lines(start_year, start_month, end_year, end_month):
             CRLF + CRLF)
 
 
-def progress(date):
-    return "\r    " + date
-
-
-def conversion_error(code):
-    return line("File Conversion Error, Code =" + ints(code))
-
-
-def summary(first, last, positive, zero, missing):
-    return (CRLF + CRLF + "File Conversion Complete" +
-            CRLF + "Date Range = %s to %s" % (first, last) +
-            CRLF + "Days with Positive Precip. = %8d" % positive +
-            CRLF + "Days with Zero Precip. =%8d" % zero +
-            CRLF + "Days Missing from Input File =%8d" % missing)
-
-
-NO_DAYS = ("00000000", "00000000", 0, 0, 0)
-
-# --- files ----------------------------------------------------------------------
-
-def noaa_file(lines, line_end="\n", final_line_end=True):
-    text = line_end.join(lines)
-    return text + line_end if final_line_end else text
-
-
-def description(text):
-    return text.ljust(64)[:64] + CRLF
-
-
-def day_record(year, month, day, hours):
-    """An output day record; `hours` maps hour (1 to 24) to its amount, the rest 0."""
-    amounts = [hours.get(h, 0) for h in range(1, 25)]
-    return " ".join(str(n) for n in [year, month, day] + amounts) + CRLF
-
-
-def answers(*passes, stop=True):
-    """Each pass: (input name, format type, output name, description)."""
-    text = "".join("%s\n%s\n%s\n%s\n" % p for p in passes)
-    return text + ("\n" if stop else "")
-
+# --- the passes -----------------------------------------------------------------
 
 DESCRIPTION = "Station 7 NOAA"
 ONE_PASS = answers(("in.txt", 3, "out.txt", DESCRIPTION))
 ONE_PASS_TRACED = answers(("in.txt", -3, "out.txt", DESCRIPTION))
 
 
-def case(name, answers_text, files, stdout, output_files, stderr=None, status=None):
-    folder = os.path.join(HERE, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, "files"))
-    os.makedirs(os.path.join(folder, "expected"))
-
-    def write(path, text):
-        with open(os.path.join(folder, path), "wb") as f:
-            f.write(text.encode("latin-1"))
-
-    write("answers", answers_text)
-    for file_name, text in files.items():
-        write(os.path.join("files", file_name), text)
-    write("stdout", stdout)
-    for file_name, text in output_files.items():
-        write(os.path.join("expected", file_name), text)
-    if stderr is not None:
-        write("stderr", stderr)
-    if status is not None:
-        write("status", "%d\n" % status)
-
-
 def converted(name, lines, middle, counts, records, answers_text=ONE_PASS, **file_options):
     """One pass over in.txt: the reader's console lines, the summary, the stop."""
-    case(name, answers_text, {"in.txt": noaa_file(lines, **file_options)},
-         first_pass() + middle + summary(*counts) + stop_at_blank_name(),
-         {"out.txt": description(DESCRIPTION) + "".join(records)})
+    write_case(name, answers_text, FIRST_PASS + middle + summary(*counts) + STOP_AT_BLANK_NAME,
+               files={"in.txt": text_file(lines, **file_options)},
+               expected={"out.txt": description(DESCRIPTION) + "".join(records)})
 
 
 def passes(name, runs, traced=False):
@@ -150,11 +50,11 @@ def passes(name, runs, traced=False):
     files, outputs, stdout, typed = {}, {}, "", []
     for i, (lines, middle, counts, records) in enumerate(runs):
         stem = "abcdefgh"[i]
-        files[stem + ".txt"] = noaa_file(lines)
+        files[stem + ".txt"] = text_file(lines)
         outputs[stem + "_out.txt"] = description("Pass " + stem) + "".join(records)
-        stdout += (first_pass() if i == 0 else next_pass()) + middle + summary(*counts)
+        stdout += (FIRST_PASS if i == 0 else NEXT_PASS) + middle + summary(*counts)
         typed.append((stem + ".txt", -3 if traced else 3, stem + "_out.txt", "Pass " + stem))
-    case(name, answers(*typed), files, stdout + stop_at_blank_name(), outputs)
+    write_case(name, answers(*typed), stdout + STOP_AT_BLANK_NAME, files=files, expected=outputs)
 
 
 JULY_1948 = period_lines(1948, 7, 1948, 7)
@@ -354,10 +254,11 @@ passes("t3_unreadable_record_code", [
 # Once the code says day record, the line is read again without a status: a
 # value out of the int16 range is the run-time error. The output file keeps
 # the day written before; the open console line gets its line end at the end.
-case("t3_day_record_value_overflow", answers(("in.txt", 3, "out.txt", DESCRIPTION), stop=False),
-     {"in.txt": noaa_file([JULY_PERIOD, "8 948 7 2", "9 4 9", "9 25 0", "8 948 7 4", "9 1 1",
-                           "9 25 0", "8 948 7 99999", "9 1 1", "9 25 0", "10"])},
-     first_pass() + JULY_1948 + progress(july(2)) + CRLF,
-     {"out.txt": description(DESCRIPTION) + day_record(1948, 7, 2, {4: 9})},
-     stderr=CRLF + "run-time error F6100: READ(in.txt)" + CRLF + "- INTEGER overflow on input" + CRLF,
-     status=1)
+write_case("t3_day_record_value_overflow",
+           answers(("in.txt", 3, "out.txt", DESCRIPTION), stop=False),
+           FIRST_PASS + JULY_1948 + progress(july(2)) + CRLF,
+           files={"in.txt": text_file([JULY_PERIOD, "8 948 7 2", "9 4 9", "9 25 0", "8 948 7 4", "9 1 1",
+                                       "9 25 0", "8 948 7 99999", "9 1 1", "9 25 0", "10"])},
+           expected={"out.txt": description(DESCRIPTION) + day_record(1948, 7, 2, {4: 9})},
+           stderr=runtime_error("in.txt", 6100, "INTEGER overflow on input"),
+           status=1)
