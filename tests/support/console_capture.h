@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "record_io/console.h"
+#include "support/memory_file.h"
 
 namespace precipconv::testing {
 
@@ -21,6 +22,9 @@ class ConsoleCapture {
   const ConsoleStreams& streams() const { return streams_; }
 
  private:
+  MemoryFile input_;
+  MemoryFile output_;
+  MemoryFile errors_;
   ConsoleStreams streams_;
 };
 
