@@ -43,10 +43,15 @@ run_target() {
   touch "$work/logs/$target.log.start"
   local inputs=("$corpus" "$root/fuzz/corpus/$target")
   [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
+  # The target's private directory goes to a temporary folder of its own:
+  # libFuzzer's exit skips the target's clean-up.
+  local temporary=$work/tmp/$target
+  mkdir -p "$temporary"
   # New inputs go to the first folder, the working corpus.
-  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
+  TMPDIR=$temporary "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
     -dict="$root/fuzz/precipconv.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "${inputs[@]}" >"$work/logs/$target.log" 2>&1 || true
+  rm -rf "$temporary"
 }
 
 echo "fuzzing ${targets[*]} for $seconds s each, $jobs at once; logs in $work/logs"
