@@ -18,8 +18,6 @@ class InputFileBuffer {
   IoStatus next_record(int fd, std::string_view& record);
   // The next record is the one read last again.
   void back_up();
-  bool last_read_met_end() const { return met_end_; }
-  void clear_end() { met_end_ = false; }
 
  private:
   bool read_more(int fd, std::size_t at);

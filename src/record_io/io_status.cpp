@@ -4,8 +4,6 @@ namespace precipconv {
 
 std::string_view io_status_message(IoStatus number) {
   switch (number) {
-    case io_status::debug_subscript_out_of_range: return "array subscript expression out of range";
-    case io_status::debug_integer_overflow: return "INTEGER overflow";
     case io_status::integer_overflow_on_input: return "INTEGER overflow on input";
     case io_status::invalid_integer: return "invalid INTEGER";
     case io_status::invalid_real: return "invalid REAL";

@@ -12,8 +12,6 @@ namespace io_status {
 inline constexpr IoStatus done = 0;
 inline constexpr IoStatus end_of_file = -1;
 
-inline constexpr IoStatus debug_subscript_out_of_range = 6096;
-inline constexpr IoStatus debug_integer_overflow = 6099;
 inline constexpr IoStatus integer_overflow_on_input = 6100;
 inline constexpr IoStatus invalid_integer = 6101;
 inline constexpr IoStatus invalid_real = 6103;

@@ -42,7 +42,7 @@ struct InItem {
   }
 };
 
-// What a write puts out: integers (int16 or int32), real32 values, texts.
+// What a write puts out: integers (int16, int32 or int64), real32 values, texts.
 struct OutItem {
   ItemKind kind;
   std::int64_t integer = 0;
