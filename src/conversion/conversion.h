@@ -12,15 +12,19 @@
 
 namespace precipconv {
 
+enum class WarningKind : std::uint8_t {
+  dates_out_of_sync,  // a storm header that disagrees with the running date and hour
+  incorrect_total,    // an Earth Info day whose stated total does not match its hours
+};
+
 // What a conversion tells while it runs, on the thread that runs it. Every
 // call has a default that ignores it.
 class ConversionListener {
  public:
   virtual ~ConversionListener() = default;
-  // A reader's warning that lets the conversion go on ("dates out of sync",
-  // an Earth Info total that does not match its hours), with the input line.
-  // `day` is the day number the warning is about (0 when none).
-  virtual void warning(std::int64_t line, std::int32_t day, std::string_view text) {}
+  // A reader's warning that lets the conversion go on, with the input line
+  // and the day number it is about (0 when none); `text` says it for a person.
+  virtual void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) {}
   // One trace line (asked for with the trace flag), as the console shows it.
   virtual void trace_line(std::string_view text) {}
   // Every counted day, dry or wet, in the order of delivery: its day number
@@ -40,6 +44,9 @@ struct ConversionRequest {
   // The first line of the output: padded with blanks or cut to 64 characters.
   std::string description;
   bool trace = false;
+  // The fast lanes of the record layer and the writer; off, every record takes
+  // the general path (the same bytes, slower).
+  bool fast_lanes = true;
   ConversionListener* listener = nullptr;  // may be null
 };
 
