@@ -3,6 +3,7 @@
 #include <limits>
 #include <span>
 
+#include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
 
 namespace precipconv {
@@ -43,6 +44,23 @@ struct RetainedDate {
 RetainedDate& retained_date() {
   static RetainedDate date;
   return date;
+}
+
+void put_digits(std::int32_t value, char* out, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// The fast lane of a date text: a year of four digits and a month and day of
+// two each show in the layout's fields as their plain digits.
+bool write_plain_date_text(std::int16_t year, std::int16_t month, std::int16_t day, DateText& text) {
+  if (year < 1000 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) return false;
+  put_digits(year, text.data(), 4);
+  put_digits(month, text.data() + 4, 2);
+  put_digits(day, text.data() + 6, 2);
+  return true;
 }
 
 }  // namespace
@@ -100,6 +118,7 @@ DateText date_text(std::int32_t n) {
 
 DateText ymd_text(std::int16_t year, std::int16_t month, std::int16_t day) {
   DateText text;
+  if (fast_lanes_on() && write_plain_date_text(full_year(year), month, day, text)) return text;
   write_fields(std::span<char>(text), date_layout, {full_year(year), month, day});
   return text;
 }

@@ -1,11 +1,13 @@
 #include "output/daily_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
 #include "output/calendar.h"
 #include "output/conversion_summary.h"
 #include "output/value_text.h"
+#include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
 
 namespace precipconv {
@@ -43,10 +45,41 @@ float fill_hours(DayHours hours, RecordValues& values) {
   return total;
 }
 
+// The fast lane of the date read back: a text of eight digits reads as its
+// plain numbers under F4.0, F2.0, F2.0.
+bool read_plain_date(const DateText& text, RecordValues& values) {
+  std::array<std::int32_t, date_values> numbers{};
+  constexpr std::array<std::size_t, date_values> widths = {4, 2, 2};
+  std::size_t column = 0;
+  for (std::size_t field = 0; field < date_values; ++field) {
+    for (std::size_t i = 0; i < widths[field]; ++i, ++column) {
+      const char c = text[column];
+      if (c < '0' || c > '9') return false;
+      numbers[field] = numbers[field] * 10 + (c - '0');
+    }
+  }
+  for (std::size_t field = 0; field < date_values; ++field) values[field] = static_cast<float>(numbers[field]);
+  return true;
+}
+
+// Shows the date of a written day on the console's progress line.
+void show_progress(const DateText& text) {
+  if (!fast_lanes_on()) {
+    write_fields(console, progress_layout, {text});
+    return;
+  }
+  // The record the progress layout writes: its literal, then the date right
+  // aligned in ten columns.
+  std::array<char, 13> record = {'+', ' ', ' ', ' ', ' '};
+  std::copy(text.begin(), text.end(), record.begin() + 5);
+  write_record(console, std::string_view(record.data(), record.size()));
+}
+
 // Year, month and day of the month as numbers, read back from the date text
 // (19480704 gives 1948, 7 and 4). A year beyond 9999 does not fit the text's
 // four columns; its numbers are then taken from the day number itself.
 void fill_date(std::int32_t day, const DateText& text, RecordValues& values) {
+  if (fast_lanes_on() && read_plain_date(text, values)) return;
   const IoStatus status =
       read_fields(std::span<const char>(text), date_fields_layout, {values[0], values[1], values[2]}, with_status);
   if (status == io_status::done) return;
@@ -77,7 +110,7 @@ void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   const DateText text = date_text(day);
   // "+" returns to the start of the console line: the dates of the written
   // days replace each other on one line.
-  write_fields(console, progress_layout, {text});
+  show_progress(text);
   fill_date(day, text, values);
   write_value_line(unit, values, record_length);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The shortest texts of a record's numbers, and the writing of such records.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -17,6 +18,11 @@ void write_value_line(std::int16_t unit, std::span<const float> values, std::int
 
 // The value right-aligned in `width` (always value_width) columns.
 void value_text(float value, std::int16_t width, ValueText& text);
+
+// The fast lane of a whole value: writes the characters of value_text's text
+// without its leading blanks to `out` and returns their count, for a whole
+// value within the int32 range; 0, with nothing written, for any other value.
+std::size_t whole_value_chars(float value, char* out);
 
 // 0 to 5: decimals of the value at 5-decimal rounding without trailing zeros.
 std::int16_t decimal_places(float value);

@@ -5,6 +5,7 @@
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
+#include "record_io/plain_records.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -133,7 +134,15 @@ bool read_day_record(NoaaConversion& c) {
   d = DayRecord{};
   back_up_record(c.input_unit);
   c.record_code = 0;
-  read_free_form(c.input_unit, {c.record_code, year_field, d.month, d.day});
+  std::array<std::int16_t, 4> fields{};
+  if (read_plain_integer_record(c.input_unit, fields)) {
+    c.record_code = fields[0];
+    year_field = fields[1];
+    d.month = fields[2];
+    d.day = fields[3];
+  } else {
+    read_free_form(c.input_unit, {c.record_code, year_field, d.month, d.day});
+  }
   const std::int32_t year = std::int32_t{year_field} + year_field_base;
   if (year > last_showable_year) return false;
   d.year = static_cast<std::int16_t>(year);
@@ -150,6 +159,20 @@ void open_day(NoaaConversion& c, std::int32_t new_day) {
   c.collecting_day = true;
 }
 
+// One hour record (or the day end record) from its record code on; false when
+// it cannot be read.
+bool read_hour_record(NoaaConversion& c) {
+  HourRecord& h = c.hour;
+  std::array<std::int16_t, 3> fields{};
+  if (read_plain_integer_record(c.input_unit, fields)) {
+    c.record_code = fields[0];
+    h.hour = fields[1];
+    h.amount = fields[2];
+    return true;
+  }
+  return read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status) == io_status::done;
+}
+
 // Hour records up to the day end record. A later record for the same hour
 // replaces the amount only with an amount above 0.
 Outcome collect_hours(NoaaConversion& c) {
@@ -158,8 +181,7 @@ Outcome collect_hours(NoaaConversion& c) {
     c.error_code = bad_day;
     c.record_code = 0;
     h = HourRecord{};
-    if (read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status) != io_status::done)
-      return Outcome::failed;
+    if (!read_hour_record(c)) return Outcome::failed;
     if (h.hour == day_end_hour) return Outcome::go_on;
     if (c.record_code != hour_record || h.hour < 1 || h.hour > hours_per_day) return Outcome::failed;
     if (h.amount > 0) c.day_hours[static_cast<std::size_t>(h.hour - 1)] = h.amount;
@@ -186,7 +208,9 @@ Outcome take_day_record(NoaaConversion& c) {
 Outcome take_record(NoaaConversion& c) {
   c.error_code = unreadable_record_code;
   c.record_code = 0;
-  const IoStatus status = read_free_form(c.input_unit, {c.record_code}, with_status);
+  const IoStatus status = read_plain_integer_record(c.input_unit, std::span(&c.record_code, 1))
+                              ? io_status::done
+                              : read_free_form(c.input_unit, {c.record_code}, with_status);
   if (status == io_status::end_of_file) return Outcome::end_of_data;
   if (status != io_status::done) return Outcome::failed;
 

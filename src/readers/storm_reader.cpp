@@ -1,11 +1,13 @@
 #include "readers/storm_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
+#include "record_io/plain_records.h"
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
 
@@ -53,8 +55,18 @@ StormReaderState state;
   stop_program();
 }
 
+// The fast lane of a header: the record read as its six plain fields.
+bool read_plain_storm_header(std::int16_t input_unit, StormHeader& h) {
+  static constexpr std::array<std::uint8_t, 6> widths = {2, 2, 2, 2, 4, 4};
+  std::array<std::int16_t, 6> fields{};
+  if (!read_plain_integer_fields(input_unit, widths, fields)) return false;
+  h = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+  return true;
+}
+
 IoStatus read_storm_header(std::int16_t input_unit) {
   StormHeader& h = state.header;
+  if (read_plain_storm_header(input_unit, h)) return io_status::done;
   return read_fields(input_unit, storm_header_layout,
                      {h.year, h.month, h.day, h.hour, h.values_count, h.duration}, with_status);
 }
@@ -105,11 +117,18 @@ void refuse_overlong_storm() {
 void read_storm_values(std::int16_t input_unit) {
   const std::int16_t duration = state.header.duration;
   const std::int16_t values_count = state.header.values_count;
-  for (std::int16_t i = 0; i < duration; ++i) {
-    std::int32_t& slot = state.storm_values[static_cast<std::size_t>(i)];
-    slot = 0;
-    if (i < values_count && read_free_form(input_unit, {slot}, with_status) != io_status::done)
+  const auto hours = static_cast<std::size_t>(std::max<std::int16_t>(duration, 0));
+  const auto reads = static_cast<std::size_t>(std::clamp<std::int16_t>(values_count, 0, std::max<std::int16_t>(duration, 0)));
+  std::fill_n(state.storm_values.begin(), hours, 0);
+  std::size_t i = 0;
+  while (i < reads) {
+    // The plain value records in a row go through the fast lane; the record
+    // where they stop, through the general read.
+    i += read_plain_integer_records(input_unit, std::span(state.storm_values).subspan(i, reads - i));
+    if (i == reads) break;
+    if (read_free_form(input_unit, {state.storm_values[i]}, with_status) != io_status::done)
       stop_with_conversion_error(broken_series);
+    ++i;
   }
 }
 

@@ -18,6 +18,19 @@ class InputFileBuffer {
   IoStatus next_record(int fd, std::string_view& record);
   // The next record is the one read last again.
   void back_up();
+  // What a fast lane may take: the bytes from the next record on, and the
+  // longest readable part of a record.
+  std::string_view buffered_lines() const {
+    return std::string_view(data_.get() + next_start_, end_ - next_start_);
+  }
+  std::size_t longest_record() const { return max_record_; }
+  // Steps over `length` bytes of whole lines, the last of them starting at
+  // `last_record`, as next_record would have.
+  void take_lines(std::size_t last_record, std::size_t length) {
+    record_start_ = next_start_ + last_record;
+    next_start_ += length;
+    met_end_ = false;
+  }
 
  private:
   bool read_more(int fd, std::size_t at);

@@ -34,6 +34,16 @@ class RecordSource {
   // Moves to the next record and gives its readable part (up to the first CR
   // or LF): 0, -1 at the end of the file, or an error number.
   virtual IoStatus next_record(std::string_view& record) = 0;
+
+  // For the fast lanes: the bytes from the next record's start to the end of
+  // what the source holds (whole lines and perhaps the beginning of one), and
+  // the longest readable part of a record. Empty for a source without a buffer.
+  virtual std::string_view buffered_lines() const { return {}; }
+  virtual std::size_t longest_record() const { return 0; }
+  // A lane took the first `length` bytes of the buffered lines, whole lines
+  // ending in LF; the one that starts at `last_record` is the record read last,
+  // as if next_record had handed out each of them.
+  virtual void take_lines(std::size_t /*last_record*/, std::size_t /*length*/) {}
 };
 
 }  // namespace precipconv

@@ -122,6 +122,20 @@ IoStatus read_free_form(std::int16_t unit, InItems items, WithStatus) {
   return read_unit(unit, [&](RecordSource& source) { return read_free_form_items(source, span_of(items)); });
 }
 
+void write_record(std::int16_t unit, std::string_view chars) {
+  RecordSink& sink = open_sink(unit);
+  if (!chars.empty()) sink.append(chars);
+  sink.end_record();
+  require_written(sink, unit_name(unit));
+}
+
+void write_record(Console, std::string_view chars) {
+  RecordSink& sink = console_sink();
+  if (!chars.empty()) sink.append(chars);
+  sink.end_record();
+  end_console_write();
+}
+
 std::int16_t trimmed_length(std::span<const char> text) {
   std::size_t length = text.size();
   while (length > 0 && text[length - 1] == ' ') --length;

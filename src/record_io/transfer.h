@@ -50,6 +50,11 @@ void read_free_form(Console, InItems items);
 void read_free_form(std::int16_t unit, InItems items);
 [[nodiscard]] IoStatus read_free_form(std::int16_t unit, InItems items, WithStatus);
 
+// One record of the characters as they stand, exactly as a layout of as many
+// A1 elements writes them: the fast lane of records built beforehand.
+void write_record(std::int16_t unit, std::string_view chars);
+void write_record(Console, std::string_view chars);
+
 // The length of a text without its trailing blanks (code 32 only).
 std::int16_t trimmed_length(std::span<const char> text);
 

@@ -44,6 +44,9 @@ class FileUnit final : public RecordSource, public RecordSink {
   }
 
   IoStatus next_record(std::string_view& record) override { return input_.next_record(fd_, record); }
+  std::string_view buffered_lines() const override { return input_.buffered_lines(); }
+  std::size_t longest_record() const override { return input_.longest_record(); }
+  void take_lines(std::size_t last_record, std::size_t length) override { input_.take_lines(last_record, length); }
 
   // Once a write has failed the file takes nothing more: the failure ends the
   // program, and the rest of the failing statement must not be written out at
