@@ -62,6 +62,17 @@ bool read_plain_date(const DateText& text, RecordValues& values) {
   return true;
 }
 
+// The fast lane of a day record: a date text of eight digits and whole hours
+// make a record of integers.
+bool write_whole_day(std::int16_t unit, const DateText& text, DayHours hours) {
+  std::array<std::int32_t, record_length> numbers{};
+  RecordValues date{};
+  if (!read_plain_date(text, date)) return false;
+  for (std::size_t i = 0; i < date_values; ++i) numbers[i] = static_cast<std::int32_t>(date[i]);
+  std::copy(hours.begin(), hours.end(), numbers.begin() + date_values);
+  return write_whole_value_line(unit, numbers);
+}
+
 // Shows the date of a written day on the console's progress line.
 void show_progress(const DateText& text) {
   if (!fast_lanes_on()) {
@@ -111,6 +122,7 @@ void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   // "+" returns to the start of the console line: the dates of the written
   // days replace each other on one line.
   show_progress(text);
+  if (fast_lanes_on() && write_whole_day(unit, text, hours)) return;
   fill_date(day, text, values);
   write_value_line(unit, values, record_length);
 }

@@ -118,22 +118,14 @@ void value_text(float value, std::int16_t width, ValueText& text) {
 }
 
 // Such a value lies far inside the field's limits, so value_text writes its
-// digits as I12 does: a minus sign for a negative one, no leading zeros.
+// digits as I12 does: a minus sign for a negative one, no leading zeros. (A
+// float in that range is whole exactly when its truncation gives it back.)
 std::size_t whole_value_chars(float value, char* out) {
   constexpr float int32_limit = 2147483648.0f;
-  if (!(value > -int32_limit && value < int32_limit) || std::trunc(value) != value) return 0;
-  const auto whole = static_cast<std::int64_t>(value);
-  auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
-  char reversed[10];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  std::size_t length = 0;
-  if (whole < 0) out[length++] = '-';
-  while (count > 0) out[length++] = reversed[--count];
-  return length;
+  if (!(value > -int32_limit && value < int32_limit)) return 0;
+  const auto whole = static_cast<std::int32_t>(value);
+  if (static_cast<float>(whole) != value) return 0;
+  return integer_chars(whole, out);
 }
 
 std::int16_t decimal_places(float value) {

@@ -24,6 +24,35 @@ void value_text(float value, std::int16_t width, ValueText& text);
 // value within the int32 range; 0, with nothing written, for any other value.
 std::size_t whole_value_chars(float value, char* out);
 
+// The decimal digits of an integer, after a minus sign for a negative one:
+// the text of a whole value without its leading blanks. Returns their count.
+// (Inline: the day records call it for every value.)
+inline std::size_t integer_chars(std::int32_t value, char* out) {
+  std::size_t length = 0;
+  if (value < 0) out[length++] = '-';
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (magnitude < 10) {
+    out[length] = static_cast<char>('0' + magnitude);
+    return length + 1;
+  }
+  if (magnitude < 100) {
+    out[length] = static_cast<char>('0' + magnitude / 10);
+    out[length + 1] = static_cast<char>('0' + magnitude % 10);
+    return length + 2;
+  }
+  char reversed[10];
+  std::size_t count = 0;
+  for (; magnitude != 0; magnitude /= 10) reversed[count++] = static_cast<char>('0' + magnitude % 10);
+  while (count > 0) out[length++] = reversed[--count];
+  return length;
+}
+
+// Writes a record as write_value_line does for the values' floats, when every
+// value is whole and exact as a float (within 2^24 either side), so that each
+// text is the integer's digits; the record holds at most 40 of them. False,
+// with nothing written, otherwise.
+bool write_whole_value_line(std::int16_t unit, std::span<const std::int32_t> values);
+
 // 0 to 5: decimals of the value at 5-decimal rounding without trailing zeros.
 std::int16_t decimal_places(float value);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 
@@ -33,6 +35,8 @@ class ConsoleOutput final : public RecordSink {
     stay_ = false;
     record_started_ = false;
     stay_met_ = false;
+    records_since_flush_ = 0;
+    last_flush_ = now();
   }
 
   void append(std::string_view chars) override {
@@ -65,7 +69,7 @@ class ConsoleOutput final : public RecordSink {
     }
     record_started_ = false;
     line_open_ = true;
-    if (terminal_) flush();
+    if (terminal_ && flush_due()) flush();
   }
 
   void stay() override { stay_met_ = true; }
@@ -106,11 +110,27 @@ class ConsoleOutput final : public RecordSink {
   IoStatus flush() {
     const IoStatus result = write_all(fd_, buffer_, length_);
     length_ = 0;
+    records_since_flush_ = 0;
+    last_flush_ = now();
     if (result != io_status::done && status_ == io_status::done) status_ = result;
     return result;
   }
 
  private:
+  // A terminal sees the records gathered, written at most every
+  // terminal_flush_interval while records keep coming (one write per record
+  // costs more than the conversion itself); reads, the program's end and
+  // error reports flush at once. The clock is looked at every few records only.
+  static constexpr auto terminal_flush_interval = std::chrono::milliseconds(30);
+  static constexpr std::uint32_t records_per_clock_look = 16;
+
+  bool flush_due() {
+    if (++records_since_flush_ % records_per_clock_look != 0) return false;
+    return now() - last_flush_ >= terminal_flush_interval;
+  }
+
+  static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+
   // The control sequence of a record's carriage-control character.
   void start_line(char control) {
     switch (control) {
@@ -132,6 +152,8 @@ class ConsoleOutput final : public RecordSink {
   bool stay_ = false;       // the last output statement ended with stay
   bool record_started_ = false;
   bool stay_met_ = false;
+  std::uint32_t records_since_flush_ = 0;
+  std::chrono::steady_clock::time_point last_flush_{};
 };
 
 class ConsoleInput final : public RecordSource {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -26,12 +25,20 @@ bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/' || c == '\r
 RecordSource* lane_source(std::int16_t unit) { return fast_lanes_on() ? unit_source(unit) : nullptr; }
 
 // Where the line that begins at `start` ends (just past its LF), or nullptr
-// when its LF is not buffered or its readable part may be cut.
+// when its LF is not buffered or its readable part may be cut. The lines are
+// short: a plain loop beats a memchr call.
 const char* line_end(const char* start, const char* from, const char* end, std::size_t longest) {
-  const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
-  if (lf == nullptr) return nullptr;
-  const auto* after = static_cast<const char*>(lf) + 1;
-  return static_cast<std::size_t>(after - start) <= longest ? after : nullptr;
+  if (static_cast<std::size_t>(end - start) > longest) end = start + longest;
+  while (from < end && *from != '\n') ++from;
+  return from < end ? from + 1 : nullptr;
+}
+
+// Just past the line end at p (CR LF or LF), or nullptr when the record goes
+// on or its end is not buffered.
+const char* record_end_at(const char* p, const char* end) {
+  if (p != end && *p == '\n') return p + 1;
+  if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') return p + 2;
+  return nullptr;
 }
 
 // A plain integer value at p (blanks before it already stepped over): an
@@ -75,7 +82,9 @@ std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t
     const char* p = skip_blanks(line, end);
     std::int32_t value = 0;
     if (!scan_plain_value(p, end, 9, value)) break;
-    const char* next = line_end(line, p, end, longest);
+    // Most value records end right after their digits.
+    const char* next = record_end_at(p, end);
+    if (next == nullptr || static_cast<std::size_t>(next - line) > longest) next = line_end(line, p, end, longest);
     if (next == nullptr) break;
     values[taken++] = value;
     last = line;
@@ -112,29 +121,36 @@ bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> 
                                std::span<std::int16_t> values) {
   RecordSource* source = lane_source(unit);
   if (source == nullptr) return false;
+  std::array<std::int16_t, max_items> scanned{};
+  if (values.size() > scanned.size() || widths.size() < values.size()) return false;
   const std::string_view lines = source->buffered_lines();
   const char* const begin = lines.data();
   const char* const end = begin + lines.size();
-  const char* next = line_end(begin, begin, end, source->longest_record());
-  if (next == nullptr) return false;
-  // The readable part: up to the first CR, or the LF.
-  const char* record_end = next - 1;
-  if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(record_end - begin)))
-    record_end = static_cast<const char*>(cr);
-  std::array<std::int16_t, max_items> scanned{};
-  if (values.size() > scanned.size() || widths.size() < values.size()) return false;
+  // One pass over the fields' columns: a CR or LF among them ends the record
+  // early (the fields after it are blank), and the record must end right
+  // after them, so nothing beyond the fields is left unlooked at.
   const char* p = begin;
+  bool record_ended = false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (widths[i] > 4) return false;
     std::int16_t value = 0;
-    for (std::uint8_t column = 0; column < widths[i] && p != record_end; ++column, ++p) {
-      if (is_digit(*p))
-        value = static_cast<std::int16_t>(value * 10 + (*p - '0'));
-      else if (*p != ' ')
+    for (std::uint8_t column = 0; column < widths[i] && !record_ended; ++column) {
+      if (p == end) return false;
+      const char c = *p;
+      if (is_digit(c)) {
+        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
+      } else if (c == '\r' || c == '\n') {
+        record_ended = true;
+        break;
+      } else if (c != ' ') {
         return false;
+      }
+      ++p;
     }
     scanned[i] = value;
   }
+  const char* next = record_end_at(p, end);
+  if (next == nullptr || static_cast<std::size_t>(next - begin) > source->longest_record()) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
   source->take_lines(0, static_cast<std::size_t>(next - begin));
   return true;
