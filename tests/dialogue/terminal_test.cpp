@@ -67,4 +67,40 @@ TEST(TerminalTest, LineOf131CharactersIsReadAndTheNameRefused) {
   EXPECT_EQ(run.errors(), "");
 }
 
+// A storm file of `days` wet days in a row from 1 January 1900: one storm of
+// 24 hours each.
+std::string storm_file_of_wet_days(int days) {
+  std::string text = "K7 storm file\r\n";
+  for (int day = 0; day < days; ++day) {
+    text += "00 1 1 1  24  24\r\n";
+    for (int hour = 0; hour < 24; ++hour) text += "1\r\n";
+  }
+  return text;
+}
+
+// The console output of a conversion is gathered on a terminal; each prompt
+// must still be on the screen before the program waits for its answer, and no
+// progress record may be lost.
+TEST(TerminalTest, EveryPromptIsShownBeforeTheProgramWaitsAndNoProgressRecordIsLost) {
+  constexpr int wet_days = 3000;
+  precipconv::testing::TempDir dir;
+  precipconv::testing::write_file("storms.txt", storm_file_of_wet_days(wet_days));
+  TerminalRun run(PRECIPCONV_BINARY);
+  ASSERT_TRUE(run.started());
+  std::size_t at = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string_view keys : {"storms.txt", "1", "storms.out", "Gathered output"}) {
+      SCOPED_TRACE(keys);
+      at = run.answer(keys, at);
+      ASSERT_NE(at, std::string::npos);
+    }
+  }
+  ASSERT_NE(run.answer("", at), std::string::npos);
+  EXPECT_EQ(run.finish(), 0);
+  EXPECT_EQ(run.errors(), "");
+  EXPECT_EQ(count_of(run.screen(), "\r    1900"), 2u * 366);
+  EXPECT_EQ(count_of(run.screen(), "\r    19080318"), 2u);
+  EXPECT_EQ(count_of(run.screen(), "File Conversion Complete"), 2u);
+}
+
 }  // namespace
