@@ -229,7 +229,7 @@ std::vector<std::string> file_names() {
   return names;
 }
 
-ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
+ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind, bool fast_lanes) {
   const ConsoleFiles& files = console_files();
   refill(files.input, answers);
   refill(files.output, {});
@@ -241,7 +241,9 @@ ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
   streams.input_interactive = kind.input_interactive;
   streams.output_terminal = kind.output_terminal;
   ProgramRun run;
-  run.exit_status = run_program(streams);
+  ProgramSettings settings;
+  settings.fast_lanes = fast_lanes;
+  run.exit_status = run_program(streams, settings);
   run.output = contents(files.output);
   run.errors = contents(files.errors);
   return run;

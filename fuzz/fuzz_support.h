@@ -51,7 +51,8 @@ struct ConsoleKind {
 };
 
 // The whole program with `answers` as standard input, on memory files.
-ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind = {});
+// `fast_lanes` off sends every record along the general path.
+ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind = {}, bool fast_lanes = true);
 
 // The run-time error report of standard error, taken apart.
 struct RuntimeErrorReport {

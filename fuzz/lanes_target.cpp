@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "record_io/fast_lanes.h"
-
 namespace precipconv::fuzzing {
 
 namespace {
@@ -22,10 +20,8 @@ Conversion convert(std::int16_t format_type, bool trace, std::string_view input,
   write_file(input_name, input);
   const std::string answers = std::string(input_name) + "\n" + (trace ? "-" : "") + std::to_string(format_type) +
                               "\n" + output_name + "\n" + "Lanes compared\n\n";
-  set_fast_lanes_on(lanes_on);
   Conversion conversion;
-  conversion.run = run_whole_program(answers);
-  set_fast_lanes_on(true);
+  conversion.run = run_whole_program(answers, {}, lanes_on);
   conversion.output_exists = read_file(output_name, conversion.output_file);
   return conversion;
 }

@@ -2,6 +2,7 @@
 // Buffered record access to an open file: input records up to LF (CR or LF
 // ends the readable part), output records followed by CR LF.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -24,13 +25,17 @@ class InputFileBuffer {
     return std::string_view(data_.get() + next_start_, end_ - next_start_);
   }
   std::size_t longest_record() const { return max_record_; }
-  // Steps over `length` bytes of whole lines, the last of them starting at
-  // `last_record`, as next_record would have.
-  void take_lines(std::size_t last_record, std::size_t length) {
+  // Steps over `length` bytes of `records` whole lines, the last of them
+  // starting at `last_record`, as next_record would have.
+  void take_lines(std::size_t last_record, std::size_t length, std::size_t records) {
     record_start_ = next_start_ + last_record;
     next_start_ += length;
     met_end_ = false;
+    record_number_ += records;
   }
+  // The number of the record read last (from 1) and the bytes read so far.
+  std::uint64_t record_number() const { return record_number_; }
+  std::uint64_t bytes_read() const { return bytes_read_; }
 
  private:
   bool read_more(int fd, std::size_t at);
@@ -46,6 +51,8 @@ class InputFileBuffer {
   bool file_ended_ = false;
   bool read_failed_ = false;
   bool met_end_ = false;
+  std::uint64_t record_number_ = 0;
+  std::uint64_t bytes_read_ = 0;
 };
 
 class OutputFileBuffer {

@@ -90,7 +90,8 @@ std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t
     last = line;
     line = next;
   }
-  if (taken > 0) source->take_lines(static_cast<std::size_t>(last - begin), static_cast<std::size_t>(line - begin));
+  if (taken > 0)
+    source->take_lines(static_cast<std::size_t>(last - begin), static_cast<std::size_t>(line - begin), taken);
   return taken;
 }
 
@@ -113,7 +114,7 @@ bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values
   const char* next = line_end(begin, p, end, source->longest_record());
   if (next == nullptr) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  source->take_lines(0, static_cast<std::size_t>(next - begin));
+  source->take_lines(0, static_cast<std::size_t>(next - begin), 1);
   return true;
 }
 
@@ -152,7 +153,7 @@ bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> 
   const char* next = record_end_at(p, end);
   if (next == nullptr || static_cast<std::size_t>(next - begin) > source->longest_record()) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  source->take_lines(0, static_cast<std::size_t>(next - begin));
+  source->take_lines(0, static_cast<std::size_t>(next - begin), 1);
   return true;
 }
 

@@ -40,10 +40,10 @@ class RecordSource {
   // the longest readable part of a record. Empty for a source without a buffer.
   virtual std::string_view buffered_lines() const { return {}; }
   virtual std::size_t longest_record() const { return 0; }
-  // A lane took the first `length` bytes of the buffered lines, whole lines
-  // ending in LF; the one that starts at `last_record` is the record read last,
-  // as if next_record had handed out each of them.
-  virtual void take_lines(std::size_t /*last_record*/, std::size_t /*length*/) {}
+  // A lane took the first `length` bytes of the buffered lines: `records`
+  // whole lines ending in LF, of which the one that starts at `last_record` is
+  // the record read last, as if next_record had handed out each of them.
+  virtual void take_lines(std::size_t /*last_record*/, std::size_t /*length*/, std::size_t /*records*/) {}
 };
 
 }  // namespace precipconv
