@@ -143,7 +143,7 @@ void write_record(Console, std::string_view chars) {
   RecordSink& sink = console_sink();
   if (!chars.empty()) sink.append(chars);
   sink.end_record();
-  end_console_write();
+  end_console_statement();
 }
 
 std::int16_t trimmed_length(std::span<const char> text) {
