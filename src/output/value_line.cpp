@@ -55,11 +55,16 @@ bool write_whole_value_line(std::int16_t unit, std::span<const std::int32_t> val
   constexpr std::int32_t exact_float_limit = 1 << 24;
   constexpr std::size_t most_values = 40;
   if (values.size() > most_values) return false;
-  for (const std::int32_t v : values)
-    if (v < -exact_float_limit || v > exact_float_limit) return false;
   LineBuffer buffer;
   std::size_t length = 0;
   for (const std::int32_t v : values) {
+    if (v == 0) {  // most hours are dry
+      buffer[length] = '0';
+      buffer[length + 1] = value_separator;
+      length += 2;
+      continue;
+    }
+    if (v < -exact_float_limit || v > exact_float_limit) return false;
     length += integer_chars(v, buffer.data() + length);
     buffer[length++] = value_separator;
   }

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string_view>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
 #include "readers/conversion_report.h"
+#include "record_io/fast_lanes.h"
+#include "record_io/plain_records.h"
 #include "record_io/transfer.h"
 
 // An Earth Info file holds one day per line: four leading fields that are not
@@ -74,6 +77,20 @@ std::size_t date_field_index(const LineBuffer& line, std::size_t line_length, st
   return static_cast<std::size_t>(next - line.data());
 }
 
+// The fast lane of the date field: digits in all of its number columns read
+// as the layout's three integer fields (the columns between them are skipped).
+bool read_plain_date(const DateCopy& date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
+  if (!fast_lanes_on()) return false;
+  constexpr std::array<std::size_t, 8> number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
+  for (const std::size_t column : number_columns)
+    if (date[column] < '0' || date[column] > '9') return false;
+  const auto digit = [&date](std::size_t column) { return static_cast<std::int16_t>(date[column] - '0'); };
+  month = static_cast<std::int16_t>(digit(0) * 10 + digit(1));
+  day = static_cast<std::int16_t>(digit(3) * 10 + digit(4));
+  year = static_cast<std::int16_t>(((digit(6) * 10 + digit(7)) * 10 + digit(8)) * 10 + digit(9));
+  return true;
+}
+
 // Reads the date field and returns its day number; a date that does not
 // convert to a day stops the conversion before any value is read.
 std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std::int16_t input_unit,
@@ -85,7 +102,8 @@ std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t year = 0;
-  if (read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
+  if (!read_plain_date(date_copy, month, day, year) &&
+      read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
     fail(input_unit, "the date field is not MM/DD/YYYY");
   if (trace_flag > 0) write_free_form(console, {date_copy});
   const std::int32_t record_day = day_number(year, month, day);
@@ -131,7 +149,8 @@ void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int1
     field_text.fill(' ');
     std::memcpy(field_text.data(), line.data() + field_index, field_length);
     float value = 0.0f;
-    if (read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
+    if (!read_plain_decimal_field(std::string_view(line.data() + field_index, field_length), value) &&
+        read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
       fail(input_unit, "a value field is not a number");
     std::int32_t& hundredths = values[static_cast<std::size_t>(field - 1)];
     if (!to_hundredths(value, hundredths)) fail(input_unit, "a value is too large");

@@ -170,11 +170,17 @@ class StormConversion {
     ++day_in_progress_;
   }
 
+  // The storm's hours fill the day in progress, a day's rest at a time.
   void place_storm_hours() {
-    const std::int16_t duration = header_.duration;
-    for (std::int16_t i = 0; i < duration; ++i) {
-      day_hours_[static_cast<std::size_t>(hour_count_)] = storm_values_[static_cast<std::size_t>(i)];
-      ++hour_count_;
+    const auto duration = static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0));
+    std::size_t placed = 0;
+    while (placed < duration) {
+      const auto filled = static_cast<std::size_t>(hour_count_);
+      const std::size_t n = std::min(static_cast<std::size_t>(hours_per_day) - filled, duration - placed);
+      std::copy_n(storm_values_.begin() + static_cast<std::ptrdiff_t>(placed), n,
+                  day_hours_.begin() + static_cast<std::ptrdiff_t>(filled));
+      placed += n;
+      hour_count_ = static_cast<std::int16_t>(filled + n);
       if (hour_count_ == hours_per_day) {
         deliver_day_in_progress();
         begin_next_day();

@@ -284,6 +284,30 @@ bool read_plain_real(std::string_view field, int decimals, float& value) {
 
 }  // namespace
 
+bool read_plain_decimal(std::string_view field, float& value) {
+  if constexpr (FLT_EVAL_METHOD != 0) return false;
+  constexpr int most_digits = 7;  // below 2^24
+  std::uint32_t mantissa = 0;
+  int digits = 0;
+  int digits_after_point = 0;
+  bool point_seen = false;
+  for (const char c : field) {
+    const auto digit = static_cast<unsigned>(c) - unsigned{'0'};
+    if (digit < 10) {
+      if (++digits > most_digits) return false;
+      mantissa = mantissa * 10 + digit;
+      digits_after_point += point_seen ? 1 : 0;
+    } else if (c == '.' && !point_seen) {
+      point_seen = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  value = static_cast<float>(mantissa) / exact_float_powers_of_ten[static_cast<std::size_t>(digits_after_point)];
+  return true;
+}
+
 IoStatus read_integer(std::string_view field, std::int64_t min, std::int64_t max, std::int64_t& value) {
   if (IoStatus status = io_status::done; read_plain_integer(field, min, max, value, status)) return status;
   if (std::count(field.begin(), field.end(), '#') > 1) return io_status::multiple_radix_specifiers;

@@ -18,4 +18,10 @@ IoStatus read_integer(std::string_view field, std::int64_t min, std::int64_t max
 // all blank is 6103; beyond the real32 range 6104.
 IoStatus read_real(std::string_view field, int decimals, float& value);
 
+// The fast lane of a plain decimal field: 1 to 7 digits with at most one
+// point, nothing else. Gives exactly what read_real gives for it (at most 7
+// digits are an exact float, divided once by an exact power of ten), or
+// declines (false) and leaves the field to read_real.
+bool read_plain_decimal(std::string_view field, float& value);
+
 }  // namespace precipconv::field_input

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "record_io/fast_lanes.h"
+#include "record_io/field_input.h"
 #include "record_io/unit_table.h"
 
 namespace precipconv {
@@ -124,37 +125,37 @@ bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> 
   if (source == nullptr) return false;
   std::array<std::int16_t, max_items> scanned{};
   if (values.size() > scanned.size() || widths.size() < values.size()) return false;
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (widths[i] > 4) return false;
+    columns += widths[i];
+  }
   const std::string_view lines = source->buffered_lines();
   const char* const begin = lines.data();
   const char* const end = begin + lines.size();
-  // One pass over the fields' columns: a CR or LF among them ends the record
-  // early (the fields after it are blank), and the record must end right
-  // after them, so nothing beyond the fields is left unlooked at.
-  const char* p = begin;
-  bool record_ended = false;
+  // The record's readable part within the fields' columns: digits and blanks
+  // only, and the record must end right there (a CR or LF may end it early,
+  // the fields after it being blank), so nothing beyond is left unlooked at.
+  const std::size_t available = std::min(columns, lines.size());
+  std::size_t length = 0;
+  while (length < available && (begin[length] == ' ' || is_digit(begin[length]))) ++length;
+  const char* next = record_end_at(begin + length, end);
+  if (next == nullptr || static_cast<std::size_t>(next - begin) > source->longest_record()) return false;
+  std::size_t column = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (widths[i] > 4) return false;
+    const std::size_t field_end = std::min(column + widths[i], length);
     std::int16_t value = 0;
-    for (std::uint8_t column = 0; column < widths[i] && !record_ended; ++column) {
-      if (p == end) return false;
-      const char c = *p;
-      if (is_digit(c)) {
-        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
-      } else if (c == '\r' || c == '\n') {
-        record_ended = true;
-        break;
-      } else if (c != ' ') {
-        return false;
-      }
-      ++p;
-    }
+    for (; column < field_end; ++column)
+      if (begin[column] != ' ') value = static_cast<std::int16_t>(value * 10 + (begin[column] - '0'));
     scanned[i] = value;
   }
-  const char* next = record_end_at(p, end);
-  if (next == nullptr || static_cast<std::size_t>(next - begin) > source->longest_record()) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
   source->take_lines(0, static_cast<std::size_t>(next - begin), 1);
   return true;
+}
+
+bool read_plain_decimal_field(std::string_view field, float& value) {
+  return fast_lanes_on() && field_input::read_plain_decimal(field, value);
 }
 
 }  // namespace precipconv

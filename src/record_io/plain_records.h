@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace precipconv {
 
@@ -28,5 +29,11 @@ bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values
 // digits and blanks (a field past the record's end is blank and reads as 0).
 bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> widths,
                                std::span<std::int16_t> values);
+
+// A numeric field of a line held by the program, as an Fw.0 element reads it
+// from a blank-padded copy of the field: the fast lane of a plain decimal (1 to
+// 7 digits with at most one point, no blanks). False, with nothing stored, for
+// any other field.
+bool read_plain_decimal_field(std::string_view field, float& value);
 
 }  // namespace precipconv
