@@ -4,21 +4,25 @@
 # Builds the program in Release and in Debug, generates large inputs of each
 # type (and small ones of one year), then for each file:
 #   - times the whole program, driven through standard input with its console
-#     output redirected to a file, against `wc -l FILE` and `cat FILE > /dev/null`
-#     (RUNS runs each, medians quoted);
+#     output redirected to a file, against `cp FILE copy` (into a new file, as
+#     the program's output is), `wc -l FILE` and `cat FILE > /dev/null` (RUNS
+#     runs each, medians quoted);
 #   - measures the peak memory with GNU time -v;
 #   - converts it with the Debug build too and compares both output files and
 #     both console outputs byte for byte, so an optimisation that changes one
 #     byte is caught.
 # It also times the start-up to the first prompt (the program answered with a
-# blank line, which ends it) against `wc -l` on a small file. Then it prints
-# the table.
+# blank line, which ends it) against `wc -l` on a small file, and one type-1
+# conversion with the console on a pseudo-terminal (bench/terminal_run.py,
+# which drains it as fast as it is written) against the same conversion with
+# the console redirected to a file. Then it prints the table.
 #
 # Usage: bench/run.sh [WORK_DIR]
 #   WORK_DIR holds the builds, inputs and outputs (default: a new temporary
 #   folder, removed at the end). Nothing is written into the source tree.
 # Environment: RUNS (default 5), JOBS (build jobs, default 4),
-#   T1_MB (default 100), T2_YEARS (default 1000), T3_MB (default 100).
+#   T1_MB (default 100), T2_YEARS (default 1000), T3_MB (default 100),
+#   PTY_MB (the type-1 file of the terminal run, default 4).
 set -euo pipefail
 export LC_ALL=C
 
@@ -72,6 +76,7 @@ log "generating inputs"
 "$generate" 1 "$data/t1.txt" --mb "${T1_MB:-100}"
 "$generate" 2 "$data/t2.txt" --years "${T2_YEARS:-1000}"
 "$generate" 3 "$data/t3.txt" --mb "${T3_MB:-100}"
+"$generate" 1 "$data/pty1.txt" --mb "${PTY_MB:-4}"
 for t in 1 2 3; do "$generate" "$t" "$data/small$t.txt" --years 1; done
 
 # Answers of one pass converting input $1 of type $2 into $3, then a blank line.
@@ -83,25 +88,30 @@ for t in 1 2 3; do
   done
 done
 printf '\n' >"$data/start.answers"
+answers pty1.txt 1 pty1.out >"$data/pty1.answers"
 
 # ---- measuring ----
 # Every run happens in the data folder (the answers name files relative to it),
 # with no subshell around the timed commands.
 cd "$data"
 convert() { "$1" <"$2" >"$3"; }  # program answers console
+copy_file() { cp "$1" "$data/copy.tmp"; }
 count_lines() { wc -l "$1" >/dev/null; }
 read_file() { cat "$1" >/dev/null; }
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # Median wall time in milliseconds of RUNS runs of a command; each run repeats
-# the command LOOPS times and counts one repetition.
+# the command LOOPS times and counts one repetition. With FRESH set to a file,
+# that file is removed before each run, outside the timing, so that the command
+# writes a new file.
 median_ms() {  # loops command...
   local loops=$1
   shift
   local samples=() start end r l
   "$@"  # warm-up: the file in the page cache, the program loaded
   for ((r = 0; r < runs; r++)); do
+    [ -n "${FRESH:-}" ] && rm -f "$FRESH"
     start=$(now_us)
     for ((l = 0; l < loops; l++)); do "$@"; done
     end=$(now_us)
@@ -127,9 +137,16 @@ failures=0
 measure() {  # name loops
   local name=$1 loops=$2 file="$data/$1.txt"
   log "measuring $name"
-  local bytes program wc_ms cat_ms peak same
+  local bytes program cp_ms wc_ms cat_ms peak same
   bytes=$(stat -c %s "$file")
-  program=$(median_ms "$loops" convert "$release" "$data/$name.release.answers" "$data/$name.release.console")
+  # The big files' outputs are new files in every run; the small ones are
+  # replaced (their removal would weigh on the few milliseconds measured).
+  local fresh_out="" fresh_copy=""
+  if [ "$loops" = 1 ]; then fresh_out=$data/$name.release.out fresh_copy=$data/copy.tmp; fi
+  program=$(FRESH=$fresh_out median_ms "$loops" convert "$release" "$data/$name.release.answers" \
+    "$data/$name.release.console")
+  cp_ms=$(FRESH=$fresh_copy median_ms "$loops" copy_file "$file")
+  rm -f "$data/copy.tmp"
   wc_ms=$(median_ms "$loops" count_lines "$file")
   cat_ms=$(median_ms "$loops" read_file "$file")
   peak=$(peak_kb "$release" "$data/$name.release.answers" "$data/$name.release.console")
@@ -138,10 +155,10 @@ measure() {  # name loops
   [ "$same" = yes ] || failures=$((failures + 1))
   local out_bytes
   out_bytes=$(stat -c %s "$data/$name.release.out")
-  rows+=("$(awk -v n="$name" -v b="$bytes" -v o="$out_bytes" -v p="$program" -v w="$wc_ms" -v c="$cat_ms" \
-    -v k="$peak" -v s="$same" 'BEGIN {
-      printf "%-8s %9.2f %9.2f %10.2f %8.2f %8.2f %9.1f %7.1f %7.1f %9d %5s",
-        n, b / 1e6, o / 1e6, p, w, c, (p > 0 ? b / 1e3 / p : 0), p / w, p - w, k, s }')")
+  rows+=("$(awk -v n="$name" -v b="$bytes" -v o="$out_bytes" -v p="$program" -v y="$cp_ms" -v w="$wc_ms" \
+    -v c="$cat_ms" -v k="$peak" -v s="$same" 'BEGIN {
+      printf "%-8s %9.2f %9.2f %10.2f %8.2f %8.2f %8.2f %9.1f %6.1f %7.1f %7.1f %9d %5s",
+        n, b / 1e6, o / 1e6, p, y, w, c, (p > 0 ? b / 1e3 / p : 0), p / y, p / w, p - w, k, s }')")
 }
 
 measure t1 1
@@ -157,18 +174,37 @@ start_ms=$(median_ms 100 start_program)
 start_wc_ms=$(median_ms 100 count_lines "$data/small2.txt")
 start_peak=$(peak_kb "$release" "$data/start.answers" "$data/start.console")
 
+# The console on a pseudo-terminal against the console redirected to a file,
+# both through the same small driver (its own cost is in both). The output
+# files must agree.
+log "measuring the console on a pseudo-terminal"
+on_terminal() { python3 "$here/terminal_run.py" terminal "$data/pty1.answers" "$data/pty1.screen" "$release"; }
+redirected() { python3 "$here/terminal_run.py" redirected "$data/pty1.answers" "$data/pty1.console" "$release"; }
+terminal_ms=$(median_ms 1 on_terminal)
+cp "$data/pty1.out" "$data/pty1.terminal.out"
+redirected_ms=$(median_ms 1 redirected)
+if ! cmp -s "$data/pty1.out" "$data/pty1.terminal.out"; then
+  echo "THE TERMINAL RUN'S OUTPUT FILE DIFFERS" >&2
+  failures=$((failures + 1))
+fi
+
 echo
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
 echo "runs: $runs, medians; times in ms; MB = 10^6 bytes"
 echo
-printf '%-8s %9s %9s %10s %8s %8s %9s %7s %7s %9s %5s\n' \
-  file "in MB" "out MB" precipconv "wc -l" cat "MB/s" "x wc" "-wc ms" "peak KB" same
+printf '%-8s %9s %9s %10s %8s %8s %8s %9s %6s %7s %7s %9s %5s\n' \
+  file "in MB" "out MB" precipconv cp "wc -l" cat "MB/s" "x cp" "x wc" "-wc ms" "peak KB" same
 for row in "${rows[@]}"; do echo "$row"; done
 awk -v p="$start_ms" -v w="$start_wc_ms" -v k="$start_peak" 'BEGIN {
-  printf "%-8s %9s %9s %10.2f %8.2f %8s %9s %7.1f %7.1f %9d %5s\n",
-    "start-up", "-", "-", p, w, "-", "-", p / w, p - w, k, "-" }'
+  printf "%-8s %9s %9s %10.2f %8s %8.2f %8s %9s %6s %7.1f %7.1f %9d %5s\n",
+    "start-up", "-", "-", p, "-", w, "-", "-", "-", p / w, p - w, k, "-" }'
 echo
-echo "x wc: wall time over that of wc -l on the same file (target: at most 4 for files of 50 MB and more);"
+awk -v t="$terminal_ms" -v r="$redirected_ms" -v m="${PTY_MB:-4}" 'BEGIN {
+  printf "terminal: type 1 of %s MB, console on a pseudo-terminal %.2f ms, redirected %.2f ms: x %.2f\n", m, t, r, t / r }'
+echo
+echo "x cp: wall time over that of cp FILE copy into a new file (targets: type 1 at most 8, type 2 at most 2,"
+echo "      type 3 at most 7.5); terminal: target at most 1.2;"
+echo "x wc: wall time over that of wc -l on the same file;"
 echo "-wc ms: the difference (target: at most 2 ms for the start-up and the small files);"
 echo "start-up: the program answered with a blank line (banner, first prompt, stop), against wc -l on small2;"
 echo "same: output file and console bytes identical to the Debug build's."

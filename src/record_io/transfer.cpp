@@ -136,7 +136,8 @@ void write_record(std::int16_t unit, std::string_view chars) {
   RecordSink& sink = open_sink(unit);
   if (!chars.empty()) sink.append(chars);
   sink.end_record();
-  require_written(sink, unit_name(unit));
+  // The unit's name is looked up only for the report.
+  if (sink.status() != io_status::done) require_written(sink, unit_name(unit));
 }
 
 void write_record(Console, std::string_view chars) {
