@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -25,13 +27,30 @@ bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/' || c == '\r
 // The buffered lines of an open unit, when the lanes are on.
 RecordSource* lane_source(std::int16_t unit) { return fast_lanes_on() ? unit_source(unit) : nullptr; }
 
-// Where the line that begins at `start` ends (just past its LF), or nullptr
-// when its LF is not buffered or its readable part may be cut. The lines are
-// short: a plain loop beats a memchr call.
-const char* line_end(const char* start, const char* from, const char* end, std::size_t longest) {
-  if (static_cast<std::size_t>(end - start) > longest) end = start + longest;
-  while (from < end && *from != '\n') ++from;
-  return from < end ? from + 1 : nullptr;
+// The LF that ends the line beginning at `start`, or nullptr when it is not
+// buffered or the line's readable part may be cut. Eight bytes are looked at
+// a time (a byte equal to LF makes its word's byte zero, which the subtraction
+// finds). Within a line found so, every scan below stops at the LF at the
+// latest, which is neither a blank, a sign nor a digit.
+const char* find_line_feed(const char* start, const char* end, std::size_t longest) {
+  const std::size_t limit = std::min(static_cast<std::size_t>(end - start), longest > 0 ? longest - 1 : 0);
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    for (; i + sizeof(std::uint64_t) <= limit; i += sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, start + i, sizeof word);
+      const std::uint64_t x = word ^ (ones * '\n');
+      // The lowest flagged byte is the first zero byte; only bytes above a
+      // zero byte can be flagged wrongly.
+      const std::uint64_t zero_bytes = (x - ones) & ~x & high_bits;
+      if (zero_bytes != 0) return start + i + static_cast<std::size_t>(std::countr_zero(zero_bytes)) / 8;
+    }
+  }
+  for (; i < limit; ++i)
+    if (start[i] == '\n') return start + i;
+  return nullptr;
 }
 
 // Just past the line end at p (CR LF or LF), or nullptr when the record goes
@@ -42,29 +61,29 @@ const char* record_end_at(const char* p, const char* end) {
   return nullptr;
 }
 
-// A plain integer value at p (blanks before it already stepped over): an
-// optional sign and 1 to max_digits digits, ended by a character that ends a
-// value. Moves p past the digits; false when the shape differs.
+const char* skip_blanks(const char* p) {
+  while (is_blank(*p)) ++p;
+  return p;
+}
+
+// A plain integer value at p, inside a line found by find_line_feed (blanks
+// before it already stepped over): an optional sign and 1 to max_digits
+// digits, ended by a character that ends a value. Moves p past the digits;
+// false when the shape differs.
 template <class T>
-bool scan_plain_value(const char*& p, const char* end, int max_digits, T& value) {
+bool scan_plain_value(const char*& p, int max_digits, T& value) {
   bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  std::int64_t magnitude = 0;
-  int digits = 0;
-  while (p != end && is_digit(*p)) {
-    if (++digits > max_digits) return false;
-    magnitude = magnitude * 10 + (*p++ - '0');
-  }
-  if (digits == 0 || p == end || !ends_value(*p)) return false;
-  const std::int64_t signed_value = negative ? -magnitude : magnitude;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  const char* const digits = p;
+  std::uint64_t magnitude = 0;  // wraps harmlessly on a long run, refused below
+  while (is_digit(*p)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  const auto count = p - digits;
+  if (count == 0 || count > max_digits || !ends_value(*p)) return false;
+  const std::int64_t signed_value =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   if (signed_value < std::numeric_limits<T>::min() || signed_value > std::numeric_limits<T>::max()) return false;
   value = static_cast<T>(signed_value);
   return true;
-}
-
-const char* skip_blanks(const char* p, const char* end) {
-  while (p != end && is_blank(*p)) ++p;
-  return p;
 }
 
 }  // namespace
@@ -80,16 +99,14 @@ std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t
   const char* last = begin;
   std::size_t taken = 0;
   while (taken < values.size()) {
-    const char* p = skip_blanks(line, end);
+    const char* lf = find_line_feed(line, end, longest);
+    if (lf == nullptr) break;
+    const char* p = skip_blanks(line);
     std::int32_t value = 0;
-    if (!scan_plain_value(p, end, 9, value)) break;
-    // Most value records end right after their digits.
-    const char* next = record_end_at(p, end);
-    if (next == nullptr || static_cast<std::size_t>(next - line) > longest) next = line_end(line, p, end, longest);
-    if (next == nullptr) break;
+    if (!scan_plain_value(p, 9, value)) break;
     values[taken++] = value;
     last = line;
-    line = next;
+    line = lf + 1;
   }
   if (taken > 0)
     source->take_lines(static_cast<std::size_t>(last - begin), static_cast<std::size_t>(line - begin), taken);
@@ -101,21 +118,20 @@ bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values
   if (source == nullptr || values.empty()) return false;
   const std::string_view lines = source->buffered_lines();
   const char* const begin = lines.data();
-  const char* const end = begin + lines.size();
+  const char* const lf = find_line_feed(begin, begin + lines.size(), source->longest_record());
+  if (lf == nullptr) return false;
   // The values are kept aside until the whole record has the shape.
   std::array<std::int16_t, max_items> scanned{};
   if (values.size() > scanned.size()) return false;
   const char* p = begin;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    p = skip_blanks(p, end);
+    p = skip_blanks(p);
     // One comma between two values separates them; a comma first is a null.
-    if (i > 0 && p != end && *p == ',') p = skip_blanks(p + 1, end);
-    if (!scan_plain_value(p, end, 5, scanned[i])) return false;
+    if (i > 0 && *p == ',') p = skip_blanks(p + 1);
+    if (!scan_plain_value(p, 5, scanned[i])) return false;
   }
-  const char* next = line_end(begin, p, end, source->longest_record());
-  if (next == nullptr) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  source->take_lines(0, static_cast<std::size_t>(next - begin), 1);
+  source->take_lines(0, static_cast<std::size_t>(lf + 1 - begin), 1);
   return true;
 }
 

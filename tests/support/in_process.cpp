@@ -37,7 +37,7 @@ std::string read_file(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-RunResult run_in_process(std::string_view answers, bool interactive) {
+RunResult run_in_process(std::string_view answers, bool interactive, const ProgramSettings& settings) {
   const MemoryFile input("stdin", answers);
   const MemoryFile output("stdout");
   const MemoryFile errors("stderr");
@@ -48,7 +48,7 @@ RunResult run_in_process(std::string_view answers, bool interactive) {
   streams.input_interactive = interactive;
   streams.output_terminal = false;
   RunResult result;
-  result.exit_status = run_program(streams);
+  result.exit_status = run_program(streams, settings);
   result.stdout_bytes = output.contents();
   result.stderr_bytes = errors.contents();
   return result;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/conversion_dialogue.h"
+
 namespace precipconv::testing {
 
 // A fresh directory that is the current directory for the helper's lifetime.
@@ -31,6 +33,6 @@ struct RunResult {
 };
 
 // Runs the whole program in this process with `answers` as standard input.
-RunResult run_in_process(std::string_view answers, bool interactive = false);
+RunResult run_in_process(std::string_view answers, bool interactive = false, const ProgramSettings& settings = {});
 
 }  // namespace precipconv::testing

@@ -1,0 +1,92 @@
+// The fast lanes against the general path: whole conversions of inputs that
+// are plain or just short of plain (the shapes where a lane must hand over to
+// the general statement), with tiny file buffers too, so that records are cut
+// and lines straddle block edges. Console, standard error, exit status and
+// output file must be the same with the lanes on and off.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialogue/conversion_dialogue.h"
+#include "support/in_process.h"
+
+namespace {
+
+using precipconv::FileBufferSizes;
+using precipconv::ProgramSettings;
+using precipconv::testing::read_file;
+using precipconv::testing::run_in_process;
+using precipconv::testing::RunResult;
+using precipconv::testing::TempDir;
+using precipconv::testing::write_file;
+
+struct Case {
+  const char* name;
+  std::int16_t format_type;
+  std::string_view input;
+};
+
+const std::vector<Case> cases = {
+    {"storm chain, CR LF", 1,
+     "K7 storm file\r\n00 1 1 1   3   7\r\n29\r\n12\r\n6\r\n00 1 1 8   5  30\r\n8\r\n5\r\n14\r\n1\r\n6\r\n"},
+    {"storm values near plain", 1,
+     "title\n00 1 1 1  13  14\n+12\n-3 \n\t7,\n 8/\n9 junk\n12\r34\n2*5\n4 5\n,\n6\n\n7\n3*\n8\n"
+     "00 1 2 3   2   2\n5\n7"},
+    {"storm headers near plain", 1,
+     "title\n00 1 1 1   1   1\n5\n00 1 1 2,  1   1\n5\n00\t1 1 3   1   1\n5\n00 1 1 4   1   1  extra\n5\n"
+     "00 1 1 5\r\n00 1 1 6   1   1\rx\n5\n-0 1 1 7   1   1\n5\n"},
+    {"storm value beyond int32", 1, "title\n00 1 1 1   2   2\n5\n2147483648\n"},
+    {"Earth Info days", 2,
+     "050843|COOP|HOURLY|HPCP|01/01/1900|0.29||0.12||0.06||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||"
+     "0.00||0.00||0.00||0.00||0.00||0.00||0.08||0.05||0.14||0.01||0.06||0.00||0.00||0.81||\r\n"
+     "050843|COOP|HOURLY|HPCP|01/02/1900| .29||+0.12||1E-2||0.||.5||12345678||1 2||00.10||||0.00||0.00||0.00||"
+     "0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||\r\n"
+     "050843|COOP|HOURLY|HPCP|1/03/1900 |0.29||0.12||0.06||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||"
+     "0.00||0.00||0.00||0.00||0.00||0.00||0.08||0.05||0.14||0.01||0.06||0.00||0.00||0.81||\r\n"},
+    {"NOAA records near plain", 3,
+     "4 1901 1 1901 2\r\n8 901 1 1\r\n9 1 29\r\n9,2,12\r\n9 3\t6\r\n9  4 , 7 \r\n9 5 +3\r\n9 6 -3\r\n"
+     "9 7 99999\r\n9 25 88\r\n8 901 1 2\n9 1 1\n9 8,,4\n9 25 1\n8,901,1,3\n9 2*5\n9 25\n8 901 1 4\n9 16#A 1\n"
+     "9 25 0\n10\n"},
+    {"NOAA end without line end", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 29\n9 25 29"},
+};
+
+const std::vector<FileBufferSizes> buffer_sizes = {FileBufferSizes{}, FileBufferSizes{7, 6, 8},
+                                                   FileBufferSizes{3, 40, 5}};
+
+struct Outcome {
+  RunResult run;
+  std::string output_file;
+};
+
+Outcome convert(const Case& c, const FileBufferSizes& sizes, bool fast_lanes) {
+  write_file("in.txt", c.input);
+  const std::string answers = "in.txt\n" + std::to_string(c.format_type) + "\nout.txt\nLanes\n\n";
+  ProgramSettings settings;
+  settings.buffers = sizes;
+  settings.fast_lanes = fast_lanes;
+  Outcome outcome;
+  outcome.run = run_in_process(answers, false, settings);
+  outcome.output_file = read_file("out.txt");
+  return outcome;
+}
+
+TEST(FastLanes, GiveTheGeneralPathsBytesForPlainAndNearlyPlainInputs) {
+  TempDir dir;
+  for (const Case& c : cases) {
+    for (const FileBufferSizes& sizes : buffer_sizes) {
+      SCOPED_TRACE(std::string(c.name) + ", read block " + std::to_string(sizes.read_block) + ", longest record " +
+                   std::to_string(sizes.max_record));
+      const Outcome on = convert(c, sizes, true);
+      const Outcome off = convert(c, sizes, false);
+      EXPECT_EQ(on.run.exit_status, off.run.exit_status);
+      EXPECT_EQ(on.run.stdout_bytes, off.run.stdout_bytes);
+      EXPECT_EQ(on.run.stderr_bytes, off.run.stderr_bytes);
+      EXPECT_EQ(on.output_file, off.output_file);
+    }
+  }
+}
+
+}  // namespace
