@@ -8,8 +8,9 @@
 #     the program's output is), `wc -l FILE` and `cat FILE > /dev/null` (RUNS
 #     runs each, medians quoted);
 #   - measures the peak memory with GNU time -v;
-#   - converts it with the Debug build too and compares both output files and
-#     both console outputs byte for byte, so an optimisation that changes one
+#   - converts it with the Debug build too, and with the Release build with the
+#     fast lanes off (PRECIPCONV_FAST_LANES=off), and compares the output files
+#     and console outputs byte for byte, so an optimisation that changes one
 #     byte is caught.
 # It also times the start-up to the first prompt (the program answered with a
 # blank line, which ends it) against `wc -l` on a small file, and one type-1
@@ -82,7 +83,7 @@ for t in 1 2 3; do "$generate" "$t" "$data/small$t.txt" --years 1; done
 # Answers of one pass converting input $1 of type $2 into $3, then a blank line.
 answers() { printf '%s\n%s\n%s\n%s\n\n' "$1" "$2" "$3" "Benchmark station"; }
 for t in 1 2 3; do
-  for build in release debug; do
+  for build in release debug lanes_off; do
     answers "t$t.txt" "$t" "t$t.$build.out" >"$data/t$t.$build.answers"
     answers "small$t.txt" "$t" "small$t.$build.out" >"$data/small$t.$build.answers"
   done
@@ -126,9 +127,12 @@ peak_kb() {  # program answers console
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$data/time.txt"
 }
 
-# The output file and the console bytes of the Release run against the Debug run's.
+# The output file and the console bytes of the Release run against the Debug
+# run's and against the Release run's with the fast lanes off.
 same_as_debug() {  # name
-  if cmp -s "$data/$1.release.out" "$data/$1.debug.out" && cmp -s "$data/$1.release.console" "$data/$1.debug.console"
+  local r=$data/$1.release
+  if cmp -s "$r.out" "$data/$1.debug.out" && cmp -s "$r.console" "$data/$1.debug.console" &&
+    cmp -s "$r.out" "$data/$1.lanes_off.out" && cmp -s "$r.console" "$data/$1.lanes_off.console"
   then echo yes; else echo NO; fi
 }
 
@@ -151,6 +155,7 @@ measure() {  # name loops
   cat_ms=$(median_ms "$loops" read_file "$file")
   peak=$(peak_kb "$release" "$data/$name.release.answers" "$data/$name.release.console")
   convert "$debug" "$data/$name.debug.answers" "$data/$name.debug.console"
+  PRECIPCONV_FAST_LANES=off convert "$release" "$data/$name.lanes_off.answers" "$data/$name.lanes_off.console"
   same=$(same_as_debug "$name")
   [ "$same" = yes ] || failures=$((failures + 1))
   local out_bytes
@@ -207,8 +212,8 @@ echo "      type 3 at most 7.5); terminal: target at most 1.2;"
 echo "x wc: wall time over that of wc -l on the same file;"
 echo "-wc ms: the difference (target: at most 2 ms for the start-up and the small files);"
 echo "start-up: the program answered with a blank line (banner, first prompt, stop), against wc -l on small2;"
-echo "same: output file and console bytes identical to the Debug build's."
+echo "same: output file and console bytes identical to the Debug build's and to those with the fast lanes off."
 if [ "$failures" -gt 0 ]; then
-  echo "OUTPUT DIFFERS FROM THE DEBUG BUILD in $failures case(s)" >&2
+  echo "OUTPUT DIFFERS FROM THE DEBUG BUILD OR THE LANES-OFF RUN in $failures case(s)" >&2
   exit 1
 fi
