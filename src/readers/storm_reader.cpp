@@ -144,7 +144,10 @@ void storm_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_
   state.day_in_progress = 0;
   state.hour_count = 0;
   state.last_showable_day = day_number(9999, 12, 31);
-  read_free_form(input_unit, {});  // the title line
+  // The title line is stepped over without a status: every storm file has
+  // one, so a file without even that line is no storm file, and its end here
+  // is the run-time error F6501, not a conversion error code.
+  read_free_form(input_unit, {});
 
   for (;;) {
     const IoStatus status = read_storm_header(input_unit);

@@ -57,10 +57,9 @@ IoStatus store_value(const InItem& item, std::uint32_t index, const Value& value
       return store_integer(value.text, static_cast<std::int16_t*>(item.data)[index]);
     case ItemKind::int32:
       return store_integer(value.text, static_cast<std::int32_t*>(item.data)[index]);
-    case ItemKind::int64:
-      return store_integer(value.text, static_cast<std::int64_t*>(item.data)[index]);
     case ItemKind::real32:
       return field_input::read_real(value.text, 0, static_cast<float*>(item.data)[index]);
+    case ItemKind::int64:  // output only: no InItem has it
     case ItemKind::text:
       break;
   }

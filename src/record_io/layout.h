@@ -70,7 +70,8 @@ struct Parser {
   }
   constexpr bool at_end() const { return pos >= text.size(); }
   constexpr char peek() const { return at_end() ? '\0' : text[pos]; }
-  // Reads an unsigned decimal number of at most 5 digits; -1 when none.
+  // Reads an unsigned decimal number of at most 5 digits; -1 when there is
+  // none, -2 when it has more digits.
   constexpr int number() {
     if (!is_digit(peek())) return -1;
     int value = 0;

@@ -11,9 +11,7 @@ std::string_view operation_label(Operation operation) {
   switch (operation) {
     case Operation::read: return ": READ(";
     case Operation::write: return ": WRITE(";
-    case Operation::open: return ": OPEN(";
     case Operation::close: return ": CLOSE(";
-    case Operation::backspace: return ": BACKSPACE(";
   }
   return ": ";
 }

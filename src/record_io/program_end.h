@@ -14,7 +14,9 @@ struct ProgramEnd {
   int exit_status;  // 0 after a stop, 1 after a run-time error
 };
 
-enum class Operation : std::uint8_t { read, write, open, close, backspace };
+// The operations that can raise a run-time error: an open reports through its
+// status, and a step back cannot fail.
+enum class Operation : std::uint8_t { read, write, close };
 
 // "Stop - Program terminated." on a line of its own; ends with exit status 0.
 [[noreturn]] void stop_program();
