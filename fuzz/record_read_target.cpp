@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "record_io/console.h"
 #include "record_io/items.h"
@@ -16,6 +12,7 @@
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
+#include "support/memory_file.h"
 
 namespace precipconv::fuzzing {
 
@@ -202,20 +199,17 @@ RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items,
 
 // The console's memory files, made once.
 struct ConsoleFiles {
-  int input = memfd_create("stdin", MFD_CLOEXEC);
-  int output = memfd_create("stdout", MFD_CLOEXEC);
-  int errors = memfd_create("stderr", MFD_CLOEXEC);
+  testing::MemoryFile input{"stdin"};
+  testing::MemoryFile output{"stdout"};
+  testing::MemoryFile errors{"stderr"};
 };
 
-std::string unread_bytes(int fd, off_t& at) {
-  std::string bytes;
-  char block[512];
-  for (;;) {
-    const ssize_t n = ::pread(fd, block, sizeof block, at);
-    if (n <= 0) return bytes;
-    bytes.append(block, static_cast<std::size_t>(n));
-    at += n;
-  }
+// What the file holds beyond `at`, which moves to its end.
+std::string unread_bytes(const testing::MemoryFile& file, std::size_t& at) {
+  const std::string bytes = file.contents();
+  const std::string unread = bytes.substr(std::min(at, bytes.size()));
+  at = bytes.size();
+  return unread;
 }
 
 // The status a console read without a status gave: 0, or the number of its
@@ -241,22 +235,19 @@ IoStatus status_of_report(std::string_view report) {
 // The statements as reads of the console without a status, on the records as
 // standard input.
 RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
-  static const ConsoleFiles files;
-  for (const int fd : {files.input, files.output, files.errors})
-    require(fd >= 0 && ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0,
-            "the console's memory files can be emptied");
-  require(::pwrite(files.input, plan.records.data(), plan.records.size(), 0) ==
-              static_cast<ssize_t>(plan.records.size()),
-          "standard input takes the records");
+  static ConsoleFiles files;
+  files.input.replace(plan.records);
+  files.output.replace({});
+  files.errors.replace({});
   ConsoleStreams streams;
-  streams.input_fd = files.input;
-  streams.output_fd = files.output;
-  streams.error_fd = files.errors;
+  streams.input_fd = files.input.fd();
+  streams.output_fd = files.output.fd();
+  streams.error_fd = files.errors.fd();
   reset_console(streams);
 
   ItemStorage storage(plan.items);
   RunOutcomes outcomes;
-  off_t reported = 0;
+  std::size_t reported = 0;
   for (Outcome& outcome : outcomes) {
     storage.preset(sentinel);
     try {
