@@ -11,7 +11,6 @@
 
 #include "dialogue/conversion_dialogue.h"
 #include "output/calendar.h"
-#include "support/memory_file.h"
 
 namespace precipconv::fuzzing {
 
@@ -42,18 +41,6 @@ std::filesystem::path& private_directory() {
 void remove_private_directory() {
   std::error_code ignored;
   if (!private_directory().empty()) std::filesystem::remove_all(private_directory(), ignored);
-}
-
-// Standard input, output and error of the runs: memory files made once.
-struct ConsoleFiles {
-  testing::MemoryFile input{"stdin"};
-  testing::MemoryFile output{"stdout"};
-  testing::MemoryFile errors{"stderr"};
-};
-
-ConsoleFiles& console_files() {
-  static ConsoleFiles files;
-  return files;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -193,19 +180,28 @@ std::vector<std::string> file_names() {
   return names;
 }
 
-ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
-  ConsoleFiles& files = console_files();
-  files.input.replace(answers);
-  files.output.replace({});
-  files.errors.replace({});
+ConsoleStreams ConsoleFiles::refill(std::string_view typed, ConsoleKind kind) {
+  input.replace(typed);
+  output.replace({});
+  errors.replace({});
   ConsoleStreams streams;
-  streams.input_fd = files.input.fd();
-  streams.output_fd = files.output.fd();
-  streams.error_fd = files.errors.fd();
+  streams.input_fd = input.fd();
+  streams.output_fd = output.fd();
+  streams.error_fd = errors.fd();
   streams.input_interactive = kind.input_interactive;
   streams.output_terminal = kind.output_terminal;
+  return streams;
+}
+
+ConsoleFiles& console_files() {
+  static ConsoleFiles files;
+  return files;
+}
+
+ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
+  ConsoleFiles& files = console_files();
   ProgramRun run;
-  run.exit_status = run_program(streams);
+  run.exit_status = run_program(files.refill(answers, kind));
   run.output = files.output.contents();
   run.errors = files.errors.contents();
   return run;

@@ -12,7 +12,6 @@
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
-#include "support/memory_file.h"
 
 namespace precipconv::fuzzing {
 
@@ -197,13 +196,6 @@ RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items,
   return outcomes;
 }
 
-// The console's memory files, made once.
-struct ConsoleFiles {
-  testing::MemoryFile input{"stdin"};
-  testing::MemoryFile output{"stdout"};
-  testing::MemoryFile errors{"stderr"};
-};
-
 // What the file holds beyond `at`, which moves to its end.
 std::string unread_bytes(const testing::MemoryFile& file, std::size_t& at) {
   const std::string bytes = file.contents();
@@ -235,15 +227,8 @@ IoStatus status_of_report(std::string_view report) {
 // The statements as reads of the console without a status, on the records as
 // standard input.
 RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
-  static ConsoleFiles files;
-  files.input.replace(plan.records);
-  files.output.replace({});
-  files.errors.replace({});
-  ConsoleStreams streams;
-  streams.input_fd = files.input.fd();
-  streams.output_fd = files.output.fd();
-  streams.error_fd = files.errors.fd();
-  reset_console(streams);
+  ConsoleFiles& files = console_files();
+  reset_console(files.refill(plan.records));
 
   ItemStorage storage(plan.items);
   RunOutcomes outcomes;
