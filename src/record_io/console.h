@@ -11,6 +11,7 @@ struct ConsoleStreams {
   int error_fd = 2;
   bool input_interactive = false;  // a terminal: long lines are "terminal buffer overflow"
   bool output_terminal = false;    // a terminal: the screen can be cleared; flush every record
+  bool dumb_terminal = false;      // TERM unset, empty or "dumb": no screen clear
 };
 
 // The streams of this process, with the terminal tests made.
@@ -19,7 +20,8 @@ ConsoleStreams standard_console_streams();
 // Sets up the console afresh (no line open, nothing buffered).
 void reset_console(const ConsoleStreams& streams);
 
-// Clears the screen and homes the cursor when standard output is a terminal.
+// Clears the screen and homes the cursor when standard output is a terminal
+// that is not dumb.
 void clear_console_screen();
 
 }  // namespace precipconv
