@@ -242,7 +242,8 @@ RuntimeErrorReport check_program_end(const ProgramRun& run, bool close_may_fail)
   require(open != std::string_view::npos, "the unit's name stands in parentheses", run.errors);
   parsed.operation = rest.substr(0, open);
   parsed.unit = rest.substr(open + 1);
-  require(parsed.operation == "READ" || parsed.operation == "WRITE" || parsed.operation == "CLOSE",
+  require(parsed.operation == "READ" || parsed.operation == "WRITE" || parsed.operation == "OPEN" ||
+              parsed.operation == "CLOSE",
           "the operation is one of the table's", run.errors);
   require(!parsed.unit.empty(), "the report names the unit", run.errors);
 

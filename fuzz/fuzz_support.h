@@ -69,7 +69,7 @@ ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind = {});
 // The run-time error report of standard error, taken apart.
 struct RuntimeErrorReport {
   IoStatus number = 0;
-  std::string_view operation;  // READ, WRITE or CLOSE
+  std::string_view operation;  // READ, WRITE, OPEN or CLOSE
   std::string_view unit;       // CON, internal or a file name
 };
 

@@ -10,6 +10,7 @@
 #include "record_io/items.h"
 #include "record_io/layout.h"
 #include "record_io/program_end.h"
+#include "record_io/record_io_session.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -179,8 +180,9 @@ IoStatus read_statement(const Plan& plan, const ItemStorage& storage) {
 
 RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items, const FileBufferSizes& sizes,
                            std::uint8_t sentinel, const char* file_name = records_name) {
-  reset_units();
-  set_file_buffer_sizes(sizes);
+  RecordIoSettings settings;
+  settings.buffers = sizes;
+  const RecordIoSession session(settings);
   const std::string_view name = file_name;
   require(open_unit(unit_number, name, ExistenceRule::must_exist) == io_status::done, "the records file opens");
   ItemStorage storage(items);
@@ -193,7 +195,6 @@ RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items,
     outcomes[s].elements = storage.elements();
   }
   close_unit(unit_number);
-  reset_units();
   return outcomes;
 }
 
@@ -229,7 +230,9 @@ IoStatus status_of_report(std::string_view report) {
 // standard input.
 RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
   ConsoleFiles& files = console_files();
-  reset_console(files.refill(plan.records));
+  RecordIoSettings settings;
+  settings.console = files.refill(plan.records);
+  RecordIoSession session(settings);
 
   ItemStorage storage(plan.items);
   RunOutcomes outcomes;
@@ -247,12 +250,11 @@ RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
       outcome.status = io_status::done;
       require(unread_bytes(files.errors, reported).empty(), "a console read that succeeds reports nothing");
     } catch (const ProgramEnd& end) {
-      require(end.exit_status == 1, "a failed console read ends with exit status 1");
+      require(session.finish(end) == 1, "a failed console read ends with exit status 1");
       outcome.status = status_of_report(unread_bytes(files.errors, reported));
     }
     outcome.elements = storage.elements();
   }
-  reset_console(ConsoleStreams{});
   return outcomes;
 }
 
