@@ -95,6 +95,8 @@ std::int16_t column_of(std::int16_t month, std::int16_t day_of_month) {
   return static_cast<std::int16_t>(leap_days_before_month[static_cast<std::size_t>(month - 1)] + day_of_month - 1);
 }
 
+int column_day_of_month(std::int16_t column) { return column_dates[static_cast<std::size_t>(column)].day_of_month; }
+
 PictureModel::PictureModel(const StationDays& days) : days_(days) {
   if (days.empty()) return;
   const std::int16_t first_year = year_of(days.first_day());
@@ -107,6 +109,19 @@ PictureModel::PictureModel(const StationDays& days) : days_(days) {
     rows_.push_back({static_cast<std::int16_t>(year), 0});
   }
   add_row_totals();
+  if (rows_.size() == 1 && !by_decade_) keep_to_the_months_of_one_year();
+}
+
+void PictureModel::keep_to_the_months_of_one_year() {
+  std::int16_t year = 0;
+  std::int16_t first_month = 0;
+  std::int16_t last_month = 0;
+  std::int16_t day_of_month = 0;
+  date_from_day_number(days_.first_day(), year, first_month, day_of_month);
+  date_from_day_number(days_.last_day(), year, last_month, day_of_month);
+  first_column_ = column_of(first_month, 1);
+  last_column_ = last_month == 12 ? static_cast<std::int16_t>(columns_per_row - 1)
+                                  : static_cast<std::int16_t>(column_of(static_cast<std::int16_t>(last_month + 1), 1) - 1);
 }
 
 void PictureModel::add_row_totals() {

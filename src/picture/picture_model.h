@@ -52,6 +52,7 @@ inline constexpr std::int32_t most_year_rows = 150;
 // from row to row; common years leave the column of 29 February empty.
 inline constexpr std::int32_t columns_per_row = 366;
 std::int16_t column_of(std::int16_t month, std::int16_t day_of_month);
+int column_day_of_month(std::int16_t column);
 
 struct PictureRow {
   std::int16_t first_year;  // the year, or the first year of the decade
@@ -77,6 +78,10 @@ class PictureModel {
   std::int32_t years() const { return years_; }
   std::span<const PictureRow> rows() const { return rows_; }
   double largest_row_total() const { return largest_row_total_; }
+  // The columns that the picture shows: all of them, or, for a record within
+  // one year, those of its months.
+  std::int16_t first_column() const { return first_column_; }
+  std::int16_t last_column() const { return last_column_; }
   bool has_marks() const { return has_marks_; }
   bool has_negative_days() const { return has_negative_days_; }
 
@@ -89,12 +94,15 @@ class PictureModel {
 
  private:
   void add_row_totals();
+  void keep_to_the_months_of_one_year();
 
   const StationDays& days_;
   bool by_decade_ = false;
   std::int32_t years_ = 0;
   std::vector<PictureRow> rows_;
   double largest_row_total_ = 0;
+  std::int16_t first_column_ = 0;
+  std::int16_t last_column_ = columns_per_row - 1;
   bool has_marks_ = false;
   bool has_negative_days_ = false;
 };

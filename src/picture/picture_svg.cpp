@@ -27,10 +27,11 @@ constexpr std::array<std::string_view, 12> month_names = {"Jan", "Feb", "Mar", "
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 constexpr int margin = 20;
-constexpr int cell_width = 3;
 constexpr int grid_left = 78;  // room for the row labels
-constexpr int grid_width = columns_per_row * cell_width;
-constexpr int bar_left = grid_left + grid_width + 14;
+constexpr int narrowest_cell = 3;
+constexpr int widest_cell = 36;
+constexpr int widest_grid = columns_per_row * narrowest_cell;
+constexpr int bar_left = grid_left + widest_grid + 14;
 constexpr int longest_bar = 110;
 constexpr int picture_width = bar_left + longest_bar + 60 + margin;
 constexpr int title_baseline = 34;
@@ -62,6 +63,9 @@ int characters_in(std::string_view text) {
 // Where the rows go: the taller the rows, the fewer there are, up to a
 // picture of about 600 pixels (800 for decade rows).
 struct Geometry {
+  std::int16_t first_column = 0;
+  int columns = columns_per_row;
+  int cell_width = narrowest_cell;  // wider when the picture shows only some months
   int pitch = 0;        // from the top of one row to the next
   int cell_height = 0;  // the pitch less the gap between rows
   int grid_top = 0;
@@ -74,9 +78,12 @@ struct Geometry {
 
 Geometry geometry_of(const PictureModel& model, int heading_lines) {
   Geometry g;
+  g.first_column = model.first_column();
+  g.columns = model.last_column() - model.first_column() + 1;
+  g.cell_width = std::clamp(widest_grid / g.columns, narrowest_cell, widest_cell);
   const int rows = static_cast<int>(model.rows().size());
   const int room = model.by_decade() ? 800 : 600;
-  g.pitch = std::clamp(room / std::max(rows, 1), model.by_decade() ? 2 : 4, 32);
+  g.pitch = std::clamp(room / std::max(rows, 1), model.by_decade() ? 2 : 4, 40);
   const int gap = g.pitch >= 12 ? 2 : g.pitch >= 6 ? 1 : 0;
   g.cell_height = g.pitch - gap;
   g.grid_top = title_baseline + (heading_lines - 1) * heading_line_height + 42;
@@ -92,7 +99,9 @@ Geometry geometry_of(const PictureModel& model, int heading_lines) {
 
 int row_top(const Geometry& g, std::size_t row) { return g.grid_top + static_cast<int>(row) * g.pitch; }
 
-int cell_left(std::int16_t column) { return grid_left + column * cell_width; }
+int cell_left(const Geometry& g, std::int16_t column) { return grid_left + (column - g.first_column) * g.cell_width; }
+
+int grid_width(const Geometry& g) { return g.columns * g.cell_width; }
 
 void write_date(SvgText& svg, std::int32_t day) {
   std::int16_t year = 0;
@@ -153,26 +162,44 @@ void write_definitions(SvgText& svg) {
 void write_month_ticks(SvgText& svg, const Geometry& g) {
   svg << "<g fill=\"" << faint_ink << "\" font-size=\"11\">";
   for (std::size_t month = 0; month < month_names.size(); ++month) {
-    const int x = cell_left(column_of(static_cast<std::int16_t>(month + 1), 1));
+    const std::int16_t column = column_of(static_cast<std::int16_t>(month + 1), 1);
+    if (column < g.first_column || column >= g.first_column + g.columns) continue;
+    const int x = cell_left(g, column);
     svg << "<rect x=\"" << x << "\" y=\"" << g.grid_top - 7 << "\" width=\"1\" height=\"6\"/>";
     svg << "<text x=\"" << x + 3 << "\" y=\"" << g.grid_top - 9 << "\">" << month_names[month] << "</text>";
   }
   svg << "</g>\n";
 }
 
-bool row_is_labelled(const PictureModel& model, const Geometry& g, std::size_t row) {
-  const std::int32_t index = model.rows()[row].first_year / model.years_per_row();
-  return index % g.label_every == 0 || row == 0;
-}
-
+// The first row has a label, then each row whose year (or decade) is a
+// multiple of the label step and that is far enough from the label before it.
 void write_row_labels(SvgText& svg, const PictureModel& model, const Geometry& g) {
+  constexpr int closest_labels = 14;
   const int size = g.pitch >= 12 ? 12 : 10;
   svg << "<g fill=\"" << ink << "\" font-size=\"" << size << "\" text-anchor=\"end\">";
+  int last_label_top = 0;
   for (std::size_t row = 0; row < model.rows().size(); ++row) {
-    if (!row_is_labelled(model, g, row)) continue;
-    const int baseline = row_top(g, row) + g.cell_height / 2 + size * 7 / 20;
+    const std::int32_t index = model.rows()[row].first_year / model.years_per_row();
+    const int top = row_top(g, row);
+    if (row != 0 && (index % g.label_every != 0 || top - last_label_top < closest_labels)) continue;
+    last_label_top = top;
+    const int baseline = top + g.cell_height / 2 + size * 7 / 20;
     svg << "<text x=\"" << grid_left - 6 << "\" y=\"" << baseline << "\">"
         << static_cast<std::int64_t>(model.rows()[row].first_year) << (model.by_decade() ? "s" : "") << "</text>";
+  }
+  svg << "</g>\n";
+}
+
+// Under wide cells, the days of the month: every day, or every fifth.
+void write_day_ticks(SvgText& svg, const Geometry& g) {
+  if (g.cell_width < 8) return;
+  svg << "<g fill=\"" << faint_ink << "\" font-size=\"10\" text-anchor=\"middle\">";
+  for (int i = 0; i < g.columns; ++i) {
+    const auto column = static_cast<std::int16_t>(g.first_column + i);
+    const int day_of_month = column_day_of_month(column);
+    if (g.cell_width < 18 && day_of_month != 1 && day_of_month % 5 != 0) continue;
+    svg << "<text x=\"" << cell_left(g, column) + g.cell_width / 2 << "\" y=\"" << g.grid_bottom + 14 << "\">"
+        << day_of_month << "</text>";
   }
   svg << "</g>\n";
 }
@@ -183,7 +210,7 @@ void write_year_frames(SvgText& svg, const PictureModel& model, const Geometry& 
   if (model.by_decade() || g.pitch == g.cell_height) return;
   svg << "<g fill=\"none\" stroke=\"#cfcfcf\" stroke-width=\"1\">";
   for (std::size_t row = 0; row < model.rows().size(); ++row) {
-    svg << "<rect x=\"" << grid_left << ".5\" y=\"" << row_top(g, row) << ".5\" width=\"" << grid_width - 1
+    svg << "<rect x=\"" << grid_left << ".5\" y=\"" << row_top(g, row) << ".5\" width=\"" << grid_width(g) - 1
         << "\" height=\"" << g.cell_height - 1 << "\"/>";
   }
   svg << "</g>\n";
@@ -195,15 +222,17 @@ void write_mark(SvgText& svg, int centre_x, int top, int size) {
       << "z";
 }
 
-int mark_size(const Geometry& g) { return std::clamp(g.cell_height, 3, 6); }
+int mark_size(const Geometry& g) { return std::clamp(std::min(g.cell_height / 3, g.cell_width), 3, 10); }
 
 // One rect per day, each with its colour class and its date.
 void write_year_row(SvgText& svg, const PictureModel& model, const Geometry& g, std::size_t row,
                     const std::vector<PictureCell>& cells) {
   const int top = row_top(g, row);
   const std::int32_t year = model.rows()[row].first_year;
+  // Wide cells keep a line of white between them, so that each day shows.
+  const int drawn_width = g.cell_width >= 8 ? g.cell_width - 1 : g.cell_width;
   for (const PictureCell& cell : cells) {
-    svg << "<rect x=\"" << cell_left(cell.column) << "\" y=\"" << top << "\" width=\"" << cell_width
+    svg << "<rect x=\"" << cell_left(g, cell.column) << "\" y=\"" << top << "\" width=\"" << drawn_width
         << "\" height=\"" << g.cell_height << "\" class=\"" << class_name(cell.cell_class) << "\" fill=\""
         << class_fills[static_cast<std::size_t>(cell.cell_class)] << "\" data-date=\"";
     svg.date_digits(year, cell.month, cell.day_of_month) << "\"/>\n";
@@ -212,7 +241,7 @@ void write_year_row(SvgText& svg, const PictureModel& model, const Geometry& g, 
     if (!cell.marked) continue;
     svg << "<path class=\"marked\" fill=\"" << mark_fill << "\" stroke=\"#ffffff\" stroke-width=\"0.8\" data-date=\"";
     svg.date_digits(year, cell.month, cell.day_of_month) << "\" d=\"";
-    write_mark(svg, cell_left(cell.column) + cell_width / 2, top, mark_size(g));
+    write_mark(svg, cell_left(g, cell.column) + g.cell_width / 2, top, mark_size(g));
     svg << "\"/>\n";
   }
 }
@@ -238,8 +267,9 @@ void write_decade_row(SvgText& svg, const PictureModel& model, const Geometry& g
             << "\" data-decade=\"" << decade << "\" d=\"";
         opened = true;
       }
-      svg << "M" << cell_left(cells[i].column) << ' ' << top << "h" << static_cast<int>(end - i) * cell_width << "v"
-          << g.cell_height << "h-" << static_cast<int>(end - i) * cell_width << "z";
+      const int width = static_cast<int>(end - i) * g.cell_width;
+      svg << "M" << cell_left(g, cells[i].column) << ' ' << top << "h" << width << "v" << g.cell_height << "h-" << width
+          << "z";
       i = end - 1;
     }
     if (opened) svg << "\"/>\n";
@@ -248,7 +278,7 @@ void write_decade_row(SvgText& svg, const PictureModel& model, const Geometry& g
   svg << "<path class=\"marked\" fill=\"" << mark_fill << "\" stroke=\"#ffffff\" stroke-width=\"0.8\" data-decade=\""
       << decade << "\" d=\"";
   for (const PictureCell& cell : cells) {
-    if (cell.marked) write_mark(svg, cell_left(cell.column) + cell_width / 2, top, mark_size(g));
+    if (cell.marked) write_mark(svg, cell_left(g, cell.column) + g.cell_width / 2, top, mark_size(g));
   }
   svg << "\"/>\n";
 }
@@ -373,6 +403,7 @@ void write_picture_svg(std::ostream& out, const PictureModel& model, const Pictu
   write_heading(svg, model, heading);
   write_month_ticks(svg, g);
   write_row_labels(svg, model, g);
+  write_day_ticks(svg, g);
   write_year_frames(svg, model, g);
   write_cells(svg, model, g);
   write_row_totals(svg, model, g);
