@@ -335,9 +335,10 @@ void write_row_totals(SvgText& svg, const PictureModel& model, const Geometry& g
 }
 
 // One entry of the legend: a swatch and its label; returns the x of the next.
-int write_legend_entry(SvgText& svg, int x, int y, std::string_view fill, std::string_view label) {
+int write_legend_entry(SvgText& svg, int x, int y, CellClass cell_class, std::string_view label) {
   svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << legend_swatch_width << "\" height=\""
-      << legend_swatch_height << "\" fill=\"" << fill << "\" stroke=\"#bdbdbd\"/>";
+      << legend_swatch_height << "\" class=\"legend-" << class_name(cell_class) << "\" fill=\""
+      << class_fills[static_cast<std::size_t>(cell_class)] << "\" stroke=\"#bdbdbd\"/>";
   svg << "<text x=\"" << x + legend_swatch_width + 5 << "\" y=\"" << y + 11 << "\">" << label << "</text>\n";
   return x + legend_swatch_width + 5 + characters_in(label) * 6 + 18;
 }
@@ -355,11 +356,11 @@ void write_legend(SvgText& svg, const PictureModel& model, const Geometry& g) {
       << (model.by_decade() ? "Mean daily total (in)" : "Daily total (in)") << "</text>\n";
   int x = margin;
   for (const LegendStep& step : colour_steps()) {
-    x = write_legend_entry(svg, x, y, class_fills[static_cast<std::size_t>(step.cell_class)], step_label(step));
+    x = write_legend_entry(svg, x, y, step.cell_class, step_label(step));
   }
-  x = write_legend_entry(svg, x, y, class_fills[static_cast<std::size_t>(CellClass::missing)], "missing");
+  x = write_legend_entry(svg, x, y, CellClass::missing, "missing");
   if (model.has_negative_days()) {
-    x = write_legend_entry(svg, x, y, class_fills[static_cast<std::size_t>(CellClass::negative)], "below 0");
+    x = write_legend_entry(svg, x, y, CellClass::negative, "below 0");
   }
   if (model.has_marks()) {
     svg << "<path fill=\"" << mark_fill << "\" d=\"M" << x + 6 << ' ' << y + 3 << "h12l-6 9z\"/>";
