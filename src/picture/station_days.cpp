@@ -23,9 +23,12 @@ void StationDays::make_room_for(std::int32_t day) {
     return;
   }
   if (day >= base_) {
-    // vector grows its capacity geometrically, so appending stays cheap.
-    const std::size_t size = slot(day) + 1;
-    if (size > totals_.size()) {
+    // Room for as many days again as are stored, so that a day after the
+    // last costs a store and no resize; never past the calendar's end.
+    const std::size_t needed = slot(day) + 1;
+    if (needed > totals_.size()) {
+      const std::size_t most = static_cast<std::size_t>(last_calendar_day - base_) + 1;
+      const std::size_t size = std::min(most, std::max(needed, 2 * totals_.size()));
       totals_.resize(size, 0.0F);
       flags_.resize(size, 0);
     }
