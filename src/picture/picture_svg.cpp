@@ -70,7 +70,7 @@ struct Geometry {
   int cell_height = 0;  // the pitch less the gap between rows
   int grid_top = 0;
   int grid_bottom = 0;
-  int label_every = 1;  // rows between two row labels
+  int label_every = 1;  // row labels go to years (or decades) that are multiples of this
   bool row_totals_as_numbers = false;
   int legend_top = 0;
   int height = 0;
@@ -119,10 +119,16 @@ void write_text_start(SvgText& svg, int x, int y, int size, std::string_view ext
   svg << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size << "\"" << extra << '>';
 }
 
-void write_heading(SvgText& svg, const PictureModel& model, const PictureHeading& heading) {
+// The description without its trailing blanks, or the input's name when it
+// is blank.
+std::string_view title_of(const PictureHeading& heading) {
   const std::string_view description = trimmed(heading.description);
+  return description.empty() ? std::string_view(heading.input_name) : description;
+}
+
+void write_heading(SvgText& svg, const PictureModel& model, const PictureHeading& heading) {
   write_text_start(svg, margin, title_baseline, 20, " font-weight=\"bold\"");
-  svg.escaped(description.empty() ? std::string_view(heading.input_name) : description) << "</text>\n";
+  svg.escaped(title_of(heading)) << "</text>\n";
 
   int y = title_baseline + heading_line_height;
   write_text_start(svg, margin, y, 13, " fill=\"#444444\"");
@@ -374,11 +380,16 @@ void write_nothing_to_draw(SvgText& svg, int top) {
       << "\">The record holds no day to draw.</text>\n";
 }
 
-void write_svg_start(SvgText& svg, int height) {
+// The root element, the title that viewers show for the file, the
+// definitions, a white ground and the heading.
+void write_svg_start(SvgText& svg, const PictureModel& model, const PictureHeading& heading, int height) {
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
       << picture_width << "\" height=\"" << height << "\" viewBox=\"0 0 " << picture_width << ' ' << height
-      << "\" font-family=\"sans-serif\">\n";
+      << "\" font-family=\"sans-serif\">\n<title>";
+  svg.escaped(title_of(heading)) << "</title>\n";
+  write_definitions(svg);
   svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  write_heading(svg, model, heading);
 }
 
 }  // namespace
@@ -388,20 +399,13 @@ void write_picture_svg(std::ostream& out, const PictureModel& model, const Pictu
   const int heading_lines = model.by_decade() ? 4 : 3;
   if (model.empty()) {
     const int top = title_baseline + heading_lines * heading_line_height + 10;
-    write_svg_start(svg, top + margin);
-    svg << "<title>";
-    svg.escaped(trimmed(heading.description)) << "</title>\n";
-    write_heading(svg, model, heading);
+    write_svg_start(svg, model, heading, top + margin);
     write_nothing_to_draw(svg, top);
     svg << "</svg>\n";
     return;
   }
   const Geometry g = geometry_of(model, heading_lines);
-  write_svg_start(svg, g.height);
-  svg << "<title>";
-  svg.escaped(trimmed(heading.description)) << "</title>\n";
-  write_definitions(svg);
-  write_heading(svg, model, heading);
+  write_svg_start(svg, model, heading, g.height);
   write_month_ticks(svg, g);
   write_row_labels(svg, model, g);
   write_day_ticks(svg, g);
