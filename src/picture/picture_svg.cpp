@@ -13,11 +13,12 @@ namespace precipconv {
 
 namespace {
 
-// A light-to-dark ramp of one family of hues whose lightness falls step by
-// step, so that it reads alike for colour-blind readers and in greyscale; dry
-// days are a plain pale tone, missing days a grey hatch.
+// A light-to-dark ramp from green to blue whose lightness (CIE L*) falls by
+// 10 to 18 at each step, 96 84 73 63 51 40 22, so that it reads for
+// colour-blind readers and in greyscale; dry days are a plain pale tone,
+// missing days a grey hatch.
 constexpr std::array<std::string_view, cell_class_count> class_fills = {
-    "#f3efe4", "#c7e9b4", "#7fcdbb", "#41b6c4", "#1d91c0", "#225ea8", "#0c2c84", "#ae017e", "url(#missing)"};
+    "#f6f4ee", "#b2dda0", "#6cc3bb", "#3aa3cc", "#2680b9", "#225ea8", "#0c2c84", "#ae017e", "url(#missing)"};
 constexpr std::string_view mark_fill = "#e6550d";
 constexpr std::string_view bar_fill = "#8c8c8c";
 constexpr std::string_view ink = "#222222";
@@ -119,6 +120,10 @@ void write_text_start(SvgText& svg, int x, int y, int size, std::string_view ext
   svg << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size << "\"" << extra << '>';
 }
 
+void write_count(SvgText& svg, std::int64_t count, std::string_view one, std::string_view more) {
+  svg << count << (count == 1 ? one : more);
+}
+
 // The description without its trailing blanks, or the input's name when it
 // is blank.
 std::string_view title_of(const PictureHeading& heading) {
@@ -144,9 +149,12 @@ void write_heading(SvgText& svg, const PictureModel& model, const PictureHeading
     write_date(svg, counts.first_day);
     svg << " to ";
     write_date(svg, counts.last_day);
-    svg << " \xC2\xB7 " << static_cast<std::int64_t>(counts.days_positive) << " days with precipitation, "
-        << static_cast<std::int64_t>(counts.days_zero) << " dry days, " << heading.days_missing
-        << " days missing";
+    svg << " \xC2\xB7 ";
+    write_count(svg, counts.days_positive, " day with precipitation", " days with precipitation");
+    svg << ", ";
+    write_count(svg, counts.days_zero, " dry day", " dry days");
+    svg << ", ";
+    write_count(svg, heading.days_missing, " day missing", " days missing");
   }
   svg << "</text>\n";
 
@@ -228,7 +236,7 @@ void write_mark(SvgText& svg, int centre_x, int top, int size) {
       << "z";
 }
 
-int mark_size(const Geometry& g) { return std::clamp(std::min(g.cell_height / 3, g.cell_width), 3, 10); }
+int mark_size(const Geometry& g) { return std::clamp(g.cell_height / 3, 3, 10); }
 
 // One rect per day, each with its colour class and its date.
 void write_year_row(SvgText& svg, const PictureModel& model, const Geometry& g, std::size_t row,

@@ -103,6 +103,19 @@ TEST(StationPicture, HeadingLegendAndTotals) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
+TEST(StationPicture, CountsOfOneDay) {
+  StationPicture picture;
+  picture.add_day(day_number(1994, 6, 10), 3);
+  picture.add_day(day_number(1994, 6, 11), 0);
+  picture.add_day(day_number(1994, 6, 13), 0);
+  picture.add_day(day_number(1994, 6, 14), 0);
+  PictureHeading heading = june_heading();
+  heading.counts = {1, 3, day_number(1994, 6, 10), day_number(1994, 6, 14)};
+  heading.days_missing = 1;
+  EXPECT_NE(svg_of(picture, heading).find(" 1 day with precipitation, 3 dry days, 1 day missing</text>"),
+            std::string::npos);
+}
+
 TEST(StationPicture, NamesAndDescriptionsAreEscaped) {
   PictureHeading heading = june_heading();
   heading.description = "Rain & snow <gauge> \"A\"   ";
@@ -125,7 +138,7 @@ TEST(StationPicture, ALongRecordSaysItIsDrawnByDecade) {
   EXPECT_NE(svg.find(">200 years, more than 150: one row per decade."), std::string::npos);
   EXPECT_NE(svg.find(">Decade total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Mean daily total (in)</text>"), std::string::npos);
-  EXPECT_NE(svg.find("<path class=\"wet1\" fill=\"#c7e9b4\" data-decade=\"1990\" d=\"M"), std::string::npos);
+  EXPECT_NE(svg.find("<path class=\"wet1\" fill=\"#b2dda0\" data-decade=\"1990\" d=\"M"), std::string::npos);
   EXPECT_EQ(svg.find("data-date"), std::string::npos);  // no cell per day
   EXPECT_LT(svg.size(), 400000U);
 }
