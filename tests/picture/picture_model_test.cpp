@@ -25,6 +25,14 @@ std::string text_of(const Date& date) {
 
 std::int32_t number_of(const Date& date) { return day_number(date.year, date.month, date.day); }
 
+// A record of two wet days, its first and its last.
+StationDays first_and_last(const Date& first, const Date& last) {
+  StationDays days;
+  days.add(number_of(first), 1);
+  days.add(number_of(last), 1);
+  return days;
+}
+
 struct FoundCell {
   std::size_t row;
   PictureCell cell;
@@ -199,9 +207,7 @@ TEST(PictureModel, ARecordWithinOneYearShowsOnlyItsMonths) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(text_of(row.first) + " to " + text_of(row.last));
-    StationDays days;
-    days.add(number_of(row.first), 1);
-    days.add(number_of(row.last), 1);
+    const StationDays days = first_and_last(row.first, row.last);
     const PictureModel model(days);
     EXPECT_EQ(model.first_column(), row.first_column);
     EXPECT_EQ(model.last_column(), row.last_column);
@@ -226,9 +232,7 @@ TEST(PictureModel, OneRowPerDecadeBeyond150Years) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(text_of(row.first) + " to " + text_of(row.last));
-    StationDays days;
-    days.add(number_of(row.first), 0);
-    days.add(number_of(row.last), 0);
+    const StationDays days = first_and_last(row.first, row.last);
     const PictureModel model(days);
     EXPECT_EQ(model.years(), row.years);
     EXPECT_EQ(model.by_decade(), row.by_decade);
