@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "record_io/transfer.h"
@@ -24,7 +25,8 @@ TEST(LayoutTextCache, GivesTheSameLayoutAsAFreshParse) {
       SCOPED_TRACE(text);
       Layout fresh;
       ASSERT_TRUE(parse_layout(text, fresh));
-      const Layout* kept = layout_of_text(text);
+      std::optional<Layout> scratch;
+      const Layout* kept = layout_of_text(text, scratch);
       ASSERT_NE(kept, nullptr);
       ASSERT_EQ(kept->count, fresh.count);
       for (std::size_t i = 0; i < fresh.count; ++i) {
@@ -56,10 +58,34 @@ TEST(LayoutTextCache, MoreTextsThanEntriesAndTextsThatAreNoLayout) {
       EXPECT_EQ(written(text, 5), std::string(static_cast<std::size_t>(width - 1), ' ') + "5" +
                                       std::string(static_cast<std::size_t>(12 - width), ' ') + "|");
     }
-    EXPECT_EQ(layout_of_text("(q12)"), nullptr);
-    EXPECT_EQ(layout_of_text("(i12"), nullptr);
-    EXPECT_EQ(layout_of_text("(I4, \"an unclosed literal that is far too long to keep"), nullptr);
+    std::optional<Layout> scratch;
+    EXPECT_EQ(layout_of_text("(q12)", scratch), nullptr);
+    EXPECT_EQ(layout_of_text("(i12", scratch), nullptr);
+    EXPECT_EQ(layout_of_text("(I4, \"an unclosed literal that is far too long to keep", scratch), nullptr);
   }
+}
+
+}  // namespace
+}  // namespace precipconv
+
+namespace precipconv {
+namespace {
+
+// A kept layout is never replaced: it stays the layout of its text however
+// many other texts follow, so a caller may hold it for the whole statement.
+TEST(LayoutTextCache, AKeptLayoutOutlivesEveryLaterText) {
+  std::optional<Layout> scratch;
+  const Layout* kept = layout_of_text("(i3)", scratch);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_FALSE(scratch.has_value());
+  for (int width = 1; width <= 40; ++width) {
+    std::optional<Layout> other;
+    ASSERT_NE(layout_of_text("(f" + std::to_string(width) + ".1)", other), nullptr);
+  }
+  ASSERT_EQ(kept->count, 1);
+  EXPECT_EQ(kept->elements[0].kind, ElementKind::integer);
+  EXPECT_EQ(kept->elements[0].width, 3);
+  EXPECT_EQ(layout_of_text("(i3)", scratch), kept);
 }
 
 }  // namespace
