@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "output/calendar.h"
 #include "picture/svg_text.h"
+#include "readers/input_formats.h"
 
 namespace precipconv {
 
@@ -40,13 +42,14 @@ constexpr int heading_line_height = 21;
 constexpr int legend_swatch_width = 26;
 constexpr int legend_swatch_height = 14;
 
-std::string_view format_name(std::int16_t format_type) {
-  switch (format_type) {
-    case 1: return "K7 Version 1 Storm File";
-    case 2: return "Earth Info. Format File";
-    case 3: return "NOAA Release B/Condensed or Basic Sequential Format";
-    default: return "unknown format";
-  }
+// The format's name as its menu line gives it, without the number.
+std::string format_name(std::int16_t format_type) {
+  const InputFormat* format = find_input_format(format_type);
+  if (format == nullptr) return "unknown format";
+  std::string_view menu_text = format->menu_text;
+  const std::size_t number_end = menu_text.find("= ");
+  if (number_end != std::string_view::npos) menu_text.remove_prefix(number_end + 2);
+  return std::string(menu_text) + std::string(format->menu_text_continued);
 }
 
 std::string_view trimmed(std::string_view text) {

@@ -136,6 +136,7 @@ TEST(StationPicture, ALongRecordSaysItIsDrawnByDecade) {
   heading.format_type = 3;
   const std::string svg = svg_of(picture, heading);
   EXPECT_NE(svg.find(">200 years, more than 150: one row per decade."), std::string::npos);
+  EXPECT_NE(svg.find(" \xC2\xB7 type 3, NOAA Release B/Condensed or Basic Sequential Format</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Decade total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Mean daily total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find("<path class=\"wet1\" fill=\"#b2dda0\" data-decade=\"1990\" d=\"M"), std::string::npos);
