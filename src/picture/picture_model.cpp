@@ -8,8 +8,7 @@ namespace precipconv {
 
 namespace {
 
-constexpr std::array<std::int16_t, 12> leap_days_before_month = {0,   31,  60,  91,  121, 152,
-                                                                 182, 213, 244, 274, 305, 335};
+constexpr std::array<std::int16_t, 12> leap_days_before_month = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 constexpr std::int32_t column_of_february_29 = 59;
 
 struct ColumnDate {
@@ -67,8 +66,8 @@ struct ColumnSum {
 }  // namespace
 
 std::string_view class_name(CellClass cell_class) {
-  constexpr std::array<std::string_view, cell_class_count> names = {
-      "dry", "wet1", "wet2", "wet3", "wet4", "wet5", "wet6", "negative", "missing"};
+  constexpr std::array<std::string_view, cell_class_count> names = {"dry",  "wet1", "wet2",     "wet3",   "wet4",
+                                                                    "wet5", "wet6", "negative", "missing"};
   return names[static_cast<std::size_t>(cell_class)];
 }
 
@@ -120,8 +119,9 @@ void PictureModel::keep_to_the_months_of_one_year() {
   date_from_day_number(days_.first_day(), year, first_month, day_of_month);
   date_from_day_number(days_.last_day(), year, last_month, day_of_month);
   first_column_ = column_of(first_month, 1);
-  last_column_ = last_month == 12 ? static_cast<std::int16_t>(columns_per_row - 1)
-                                  : static_cast<std::int16_t>(column_of(static_cast<std::int16_t>(last_month + 1), 1) - 1);
+  last_column_ = last_month == 12
+                     ? static_cast<std::int16_t>(columns_per_row - 1)
+                     : static_cast<std::int16_t>(column_of(static_cast<std::int16_t>(last_month + 1), 1) - 1);
 }
 
 void PictureModel::add_row_totals() {

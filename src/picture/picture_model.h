@@ -14,8 +14,8 @@
 namespace precipconv {
 
 enum class CellClass : std::uint8_t {
-  dry,       // total exactly 0
-  wet1,      // up to the next step: see `colour_steps`
+  dry,   // total exactly 0
+  wet1,  // up to the next step: see `colour_steps`
   wet2,
   wet3,
   wet4,

@@ -59,9 +59,8 @@ std::string_view trimmed(std::string_view text) {
 
 // Characters of UTF-8 text, for a rough width of a label.
 int characters_in(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-  }));
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
 }
 
 // Where the rows go: the taller the rows, the fewer there are, up to a
@@ -70,8 +69,8 @@ struct Geometry {
   std::int16_t first_column = 0;
   int columns = columns_per_row;
   int cell_width = narrowest_cell;  // wider when the picture shows only some months
-  int pitch = 0;        // from the top of one row to the next
-  int cell_height = 0;  // the pitch less the gap between rows
+  int pitch = 0;                    // from the top of one row to the next
+  int cell_height = 0;              // the pitch less the gap between rows
   int grid_top = 0;
   int grid_bottom = 0;
   int label_every = 1;  // row labels go to years (or decades) that are multiples of this
@@ -93,8 +92,8 @@ Geometry geometry_of(const PictureModel& model, int heading_lines) {
   g.grid_top = title_baseline + (heading_lines - 1) * heading_line_height + 42;
   g.grid_bottom = g.grid_top + rows * g.pitch - gap;
   constexpr std::array<int, 10> label_steps = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
-  g.label_every = *std::find_if(label_steps.begin(), label_steps.end() - 1,
-                                [&](int step) { return step * g.pitch >= 14; });
+  g.label_every =
+      *std::find_if(label_steps.begin(), label_steps.end() - 1, [&](int step) { return step * g.pitch >= 14; });
   g.row_totals_as_numbers = g.pitch >= 12;
   g.legend_top = g.grid_bottom + 44;
   g.height = g.legend_top + 12 + legend_swatch_height + margin;
@@ -112,7 +111,9 @@ void write_date(SvgText& svg, std::int32_t day) {
   std::int16_t month = 0;
   std::int16_t day_of_month = 0;
   date_from_day_number(day, year, month, day_of_month);
-  const auto two_digits = [&](std::int16_t n) { svg << static_cast<char>('0' + n / 10) << static_cast<char>('0' + n % 10); };
+  const auto two_digits = [&](std::int16_t n) {
+    svg << static_cast<char>('0' + n / 10) << static_cast<char>('0' + n % 10);
+  };
   svg << static_cast<std::int64_t>(year) << '-';
   two_digits(month);
   svg << '-';
@@ -235,8 +236,7 @@ void write_year_frames(SvgText& svg, const PictureModel& model, const Geometry& 
 
 // A small triangle at the top of a cell whose stated total did not match.
 void write_mark(SvgText& svg, int centre_x, int top, int size) {
-  svg << "M" << centre_x - size / 2 - 1 << ' ' << top << "h" << size + 2 << "l-" << size / 2 + 1 << ' ' << size
-      << "z";
+  svg << "M" << centre_x - size / 2 - 1 << ' ' << top << "h" << size + 2 << "l-" << size / 2 + 1 << ' ' << size << "z";
 }
 
 int mark_size(const Geometry& g) { return std::clamp(g.cell_height / 3, 3, 10); }
@@ -322,8 +322,8 @@ int bar_length(double total, double largest) {
 }
 
 void write_row_totals(SvgText& svg, const PictureModel& model, const Geometry& g) {
-  svg << "<text x=\"" << bar_left << "\" y=\"" << g.grid_top - 9 << "\" font-size=\"11\" fill=\"" << faint_ink
-      << "\">" << (model.by_decade() ? "Decade total (in)" : "Year total (in)") << "</text>\n";
+  svg << "<text x=\"" << bar_left << "\" y=\"" << g.grid_top - 9 << "\" font-size=\"11\" fill=\"" << faint_ink << "\">"
+      << (model.by_decade() ? "Decade total (in)" : "Year total (in)") << "</text>\n";
   svg << "<g fill=\"" << bar_fill << "\" shape-rendering=\"crispEdges\">";
   for (std::size_t row = 0; row < model.rows().size(); ++row) {
     const int length = bar_length(model.rows()[row].total, model.largest_row_total());
@@ -346,8 +346,7 @@ void write_row_totals(SvgText& svg, const PictureModel& model, const Geometry& g
   const int axis_y = g.grid_bottom + 6;
   svg << "<g fill=\"" << faint_ink << "\" font-size=\"10\"><rect x=\"" << bar_left << "\" y=\"" << axis_y
       << "\" width=\"" << longest_bar << "\" height=\"1\"/><text x=\"" << bar_left << "\" y=\"" << axis_y + 13
-      << "\">0</text><text x=\"" << bar_left + longest_bar << "\" y=\"" << axis_y + 13
-      << "\" text-anchor=\"end\">";
+      << "\">0</text><text x=\"" << bar_left + longest_bar << "\" y=\"" << axis_y + 13 << "\" text-anchor=\"end\">";
   svg.inches(model.largest_row_total()) << "</text></g>\n";
 }
 

@@ -39,6 +39,24 @@ std::size_t allowed_sequence_length(std::string_view text) {
   return overlong || surrogate || not_a_character ? 0 : length;
 }
 
+// The entity that stands for a character in XML text; empty for the others.
+std::string_view entity_of(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&apos;";
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 void append_xml_text(std::string& out, std::string_view text) {
@@ -49,14 +67,8 @@ void append_xml_text(std::string& out, std::string_view text) {
       text.remove_prefix(1);
       continue;
     }
-    switch (text[0]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out.append(text.substr(0, length));
-    }
+    const std::string_view entity = entity_of(text[0]);
+    out.append(entity.empty() ? text.substr(0, length) : entity);
     text.remove_prefix(length);
   }
 }

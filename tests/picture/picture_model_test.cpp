@@ -59,10 +59,10 @@ TEST(PictureModel, ClassOfADaysTotal) {
     CellClass expected;
   };
   const Row rows[] = {
-      {0, CellClass::dry},      {-0.0, CellClass::dry},    {0.5, CellClass::wet1},   {1, CellClass::wet1},
-      {9, CellClass::wet1},     {9.99, CellClass::wet1},   {10, CellClass::wet2},    {24, CellClass::wet2},
-      {25, CellClass::wet3},    {49, CellClass::wet3},     {50, CellClass::wet4},    {99, CellClass::wet4},
-      {100, CellClass::wet5},   {199, CellClass::wet5},    {200, CellClass::wet6},   {1e9, CellClass::wet6},
+      {0, CellClass::dry},       {-0.0, CellClass::dry},      {0.5, CellClass::wet1}, {1, CellClass::wet1},
+      {9, CellClass::wet1},      {9.99, CellClass::wet1},     {10, CellClass::wet2},  {24, CellClass::wet2},
+      {25, CellClass::wet3},     {49, CellClass::wet3},       {50, CellClass::wet4},  {99, CellClass::wet4},
+      {100, CellClass::wet5},    {199, CellClass::wet5},      {200, CellClass::wet6}, {1e9, CellClass::wet6},
       {-1, CellClass::negative}, {-1e9, CellClass::negative},
   };
   for (const Row& row : rows) {
@@ -104,7 +104,7 @@ TEST(PictureModel, ColumnsFollowALeapYearSoMonthsLineUp) {
     std::int16_t column;
     int day_of_month;
   };
-  const Row rows[] = {{1, 1, 0, 1}, {1, 31, 30, 31}, {2, 1, 31, 1}, {2, 28, 58, 28}, {2, 29, 59, 29},
+  const Row rows[] = {{1, 1, 0, 1},  {1, 31, 30, 31},  {2, 1, 31, 1},   {2, 28, 58, 28},  {2, 29, 59, 29},
                       {3, 1, 60, 1}, {6, 10, 161, 10}, {12, 1, 335, 1}, {12, 31, 365, 31}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.month) + "-" + std::to_string(row.day));
@@ -124,10 +124,10 @@ TEST(PictureModel, CellsOfDeliveredMissingAndMarkedDays) {
   days.mark(number_of({1996, 1, 5}));      // a warning before its day
   days.add(number_of({1996, 1, 5}), 60);
   days.add(number_of({1996, 1, 6}), 100);
-  days.mark(number_of({1996, 1, 6}));      // a warning after its day
+  days.mark(number_of({1996, 1, 6}));  // a warning after its day
   days.mark(number_of({1996, 1, 7}));
   days.add(number_of({1996, 1, 7}), 20);
-  days.add(number_of({1996, 1, 7}), 10);   // delivered again without a warning
+  days.add(number_of({1996, 1, 7}), 10);  // delivered again without a warning
   days.add(number_of({1996, 3, 1}), 0);
   const PictureModel model(days);
 
@@ -224,10 +224,8 @@ TEST(PictureModel, OneRowPerDecadeBeyond150Years) {
     std::int16_t first_row_year;
   };
   const Row rows[] = {
-      {{1994, 6, 10}, {1994, 6, 30}, 1, false, 1, 1994},
-      {{1900, 1, 1}, {2049, 12, 31}, 150, false, 150, 1900},
-      {{1900, 1, 1}, {2050, 1, 1}, 151, true, 16, 1900},
-      {{1905, 6, 1}, {2055, 1, 1}, 151, true, 16, 1900},
+      {{1994, 6, 10}, {1994, 6, 30}, 1, false, 1, 1994},     {{1900, 1, 1}, {2049, 12, 31}, 150, false, 150, 1900},
+      {{1900, 1, 1}, {2050, 1, 1}, 151, true, 16, 1900},     {{1905, 6, 1}, {2055, 1, 1}, 151, true, 16, 1900},
       {{1900, 1, 1}, {9999, 12, 31}, 8100, true, 810, 1900},
   };
   for (const Row& row : rows) {
@@ -279,7 +277,7 @@ TEST(PictureModel, DecadeCellsFromTheDaysOfTheDecade) {
       {{1980, 3, 5}, CellClass::missing, false},  // no year of the decade delivered
       {{1980, 3, 6}, CellClass::dry, false},      // one year missing, the others dry
       {{1980, 3, 7}, CellClass::dry, true},
-      {{1980, 2, 29}, CellClass::dry, false},     // the leap years of the decade
+      {{1980, 2, 29}, CellClass::dry, false},  // the leap years of the decade
       {{1900, 1, 1}, CellClass::dry, false},
       {{2099, 12, 31}, CellClass::dry, false},
   };

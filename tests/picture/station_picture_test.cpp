@@ -67,9 +67,9 @@ TEST(StationPicture, TheCellsOfEachDayWithTheirClassesAndDates) {
     std::string_view expected_class;
   };
   const Row rows[] = {
-      {"19940610", "dry"},  {"19940611", "wet4"},     {"19940612", "wet3"},     {"19940614", "wet1"},
+      {"19940610", "dry"},     {"19940611", "wet4"},    {"19940612", "wet3"}, {"19940614", "wet1"},
       {"19940619", "missing"}, {"19940620", "missing"}, {"19940623", "wet5"}, {"19940630", "dry"},
-      {"19940609", ""},     {"19940701", ""},  // outside the record: no cell
+      {"19940609", ""},        {"19940701", ""},  // outside the record: no cell
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.date));
@@ -86,14 +86,19 @@ TEST(StationPicture, HeadingLegendAndTotals) {
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
   EXPECT_NE(svg.find(">Station 417945 hourly, June 1994</text>"), std::string::npos);  // trailing blanks trimmed
   EXPECT_NE(svg.find(">earthinfo_type2.txt \xC2\xB7 type 2, Earth Info. Format File</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">1994-06-10 to 1994-06-30 \xC2\xB7 6 days with precipitation, 13 dry days, 2 days missing</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(">1994-06-10 to 1994-06-30 \xC2\xB7 6 days with precipitation, 13 dry days, 2 days missing</text>"),
+      std::string::npos);
   EXPECT_NE(svg.find(">Year total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">3.35</text>"), std::string::npos);  // the year's total
   EXPECT_NE(svg.find(">Jun</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">Jul</text>"), std::string::npos);  // only the record's months
-  for (std::string_view label : {"0 (dry)", "0.01\xE2\x80\x93" "0.09", "0.50\xE2\x80\x93" "0.99", "2.00 or more",
-                                 "missing", "stated total not the sum of the hours"}) {
+  for (std::string_view label : {"0 (dry)",
+                                 "0.01\xE2\x80\x93"
+                                 "0.09",
+                                 "0.50\xE2\x80\x93"
+                                 "0.99",
+                                 "2.00 or more", "missing", "stated total not the sum of the hours"}) {
     EXPECT_NE(svg.find(">" + std::string(label) + "</text>"), std::string::npos) << label;
   }
   EXPECT_EQ(svg.find("below 0"), std::string::npos);  // no negative day
@@ -136,7 +141,8 @@ TEST(StationPicture, ALongRecordSaysItIsDrawnByDecade) {
   heading.format_type = 3;
   const std::string svg = svg_of(picture, heading);
   EXPECT_NE(svg.find(">200 years, more than 150: one row per decade."), std::string::npos);
-  EXPECT_NE(svg.find(" \xC2\xB7 type 3, NOAA Release B/Condensed or Basic Sequential Format</text>"), std::string::npos);
+  EXPECT_NE(svg.find(" \xC2\xB7 type 3, NOAA Release B/Condensed or Basic Sequential Format</text>"),
+            std::string::npos);
   EXPECT_NE(svg.find(">Decade total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Mean daily total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find("<path class=\"wet1\" fill=\"#b2dda0\" data-decade=\"1990\" d=\"M"), std::string::npos);

@@ -27,14 +27,16 @@ TEST(XmlText, EscapesAndReplacesWhatXmlDoesNotAllow) {
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"\xE2\x80\x93", "\xE2\x80\x93"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-      {"\xC3", bad},                       // cut short
-      {"\xE2\x80", bad2},                  // cut short by the 64-character cut
-      {"\xC0\xAF", bad2},                  // overlong
-      {"\xE0\x80\xAF", bad3},              // overlong
-      {"\xED\xA0\x80", bad3},              // a surrogate
-      {"\xEF\xBF\xBE", bad3},              // U+FFFE
-      {"\xF4\x90\x80\x80", bad4},          // beyond U+10FFFF
-      {"\xFF" "abc", std::string(bad) + "abc"},
+      {"\xC3", bad},               // cut short
+      {"\xE2\x80", bad2},          // cut short by the 64-character cut
+      {"\xC0\xAF", bad2},          // overlong
+      {"\xE0\x80\xAF", bad3},      // overlong
+      {"\xED\xA0\x80", bad3},      // a surrogate
+      {"\xEF\xBF\xBE", bad3},      // U+FFFE
+      {"\xF4\x90\x80\x80", bad4},  // beyond U+10FFFF
+      {"\xFF"
+       "abc",
+       std::string(bad) + "abc"},
       {"\x80<", std::string(bad) + "&lt;"},
   };
   for (const Row& row : rows) {
