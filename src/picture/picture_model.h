@@ -69,6 +69,7 @@ struct PictureCell {
 
 class PictureModel {
  public:
+  // Reads `days` while it lives: they must outlive the model.
   explicit PictureModel(const StationDays& days);
 
   bool empty() const { return rows_.empty(); }
