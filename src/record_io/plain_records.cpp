@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "record_io/blank_or_tab.h"
 #include "record_io/fast_lanes.h"
 #include "record_io/field_input.h"
 #include "record_io/unit_table.h"
@@ -18,11 +19,10 @@ namespace {
 // The most items a lane reads from one record.
 constexpr std::size_t max_items = 8;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return static_cast<unsigned>(c) - unsigned{'0'} < 10; }
 
 // Characters that end a free-form value and, after the last item, the statement.
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/' || c == '\r' || c == '\n'; }
+bool ends_value(char c) { return is_blank_or_tab(c) || c == ',' || c == '/' || c == '\r' || c == '\n'; }
 
 // The buffered lines of an open unit, when the lanes are on.
 RecordSource* lane_source(std::int16_t unit) { return fast_lanes_on() ? unit_source(unit) : nullptr; }
@@ -62,7 +62,7 @@ const char* record_end_at(const char* p, const char* end) {
 }
 
 const char* skip_blanks(const char* p) {
-  while (is_blank(*p)) ++p;
+  while (is_blank_or_tab(*p)) ++p;
   return p;
 }
 
