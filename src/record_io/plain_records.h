@@ -12,21 +12,24 @@
 
 namespace precipconv {
 
-// Records that each hold one plain integer as a free-form read of one int32
-// item takes it (blanks, an optional sign, 1 to 9 digits, then the record's
-// end, a blank, a comma or a slash): one value per record, as many as follow
-// in a row and are buffered, at most values.size(). Returns how many were taken.
+// Records that each begin with one plain integer, as a free-form read of one
+// int32 item takes it (blanks, an optional sign, 1 to 9 digits, then the
+// record's end, a blank, a comma or a slash; the rest is not looked at): one
+// value per record, as many as follow in a row and are buffered, at most
+// values.size(). Returns how many were taken.
 std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t> values);
 
-// One record that begins with values.size() plain integers within the int16
-// range, separated by blanks or one comma, as a free-form read of that many
-// int16 items takes them (at most 8); the rest of the record is not looked at, as by that
-// read. False, with nothing taken, for any other record.
+// One record that begins with values.size() plain integers (at most 8) within
+// the int16 range, separated by blanks or one comma, as a free-form read of
+// that many int16 items takes them; the rest of the record is not looked at,
+// as by that read. False, with nothing taken, for any other record.
 bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values);
 
-// One record read through a layout of integer fields of the given widths
-// (at most 4 columns each) into int16 items (at most 8), when every field holds only
-// digits and blanks (a field past the record's end is blank and reads as 0).
+// One record read through a layout of integer fields of the given widths (at
+// most 4 columns each) into int16 items (at most 8), when every field holds
+// only digits and blanks and the record ends with the fields (a record that
+// ends earlier leaves the later fields blank: they read as 0). False, with
+// nothing taken, for any other record.
 bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> widths,
                                std::span<std::int16_t> values);
 
