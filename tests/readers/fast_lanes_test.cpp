@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include "conversion/conversion.h"
 #include "dialogue/conversion_dialogue.h"
 #include "support/in_process.h"
 
@@ -86,6 +89,41 @@ TEST(FastLanes, GiveTheGeneralPathsBytesForPlainAndNearlyPlainInputs) {
       EXPECT_EQ(on.run.stderr_bytes, off.run.stderr_bytes);
       EXPECT_EQ(on.output_file, off.output_file);
     }
+  }
+}
+
+// What convert() tells of a conversion: where it stopped, the lines it read
+// and the lines its warnings name must not depend on the lanes either.
+struct Told final : precipconv::ConversionListener {
+  void warning(precipconv::WarningKind, std::int64_t line, std::int32_t day, std::string_view text) override {
+    warnings += std::to_string(line) + " " + std::to_string(day) + " " + std::string(text) + "\n";
+  }
+  std::string warnings;
+};
+
+std::string outcome_text(const Case& c, bool fast_lanes) {
+  write_file("in.txt", c.input);
+  precipconv::ConversionRequest request;
+  request.format_type = c.format_type;
+  request.input_fd = ::open("in.txt", O_RDONLY | O_CLOEXEC);
+  request.input_name = "in.txt";
+  request.output_fd = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  request.output_name = "out.txt";
+  request.fast_lanes = fast_lanes;
+  Told told;
+  request.listener = &told;
+  const precipconv::ConversionOutcome o = precipconv::convert(request);
+  return std::to_string(static_cast<int>(o.result)) + " code " + std::to_string(o.error_code) + " line " +
+         std::to_string(o.line) + " " + o.reason + " lines " + std::to_string(o.input_lines) + " bytes " +
+         std::to_string(o.input_bytes) + " days " + std::to_string(o.counts.days_positive) + "/" +
+         std::to_string(o.counts.days_zero) + "\n" + told.warnings + read_file("out.txt");
+}
+
+TEST(FastLanes, LeaveTheOutcomeOfAConversionAsItIs) {
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(outcome_text(c, true), outcome_text(c, false));
   }
 }
 
