@@ -180,14 +180,21 @@ start_wc_ms=$(median_ms 100 count_lines "$data/small2.txt")
 start_peak=$(peak_kb "$release" "$data/start.answers" "$data/start.console")
 
 # The console on a pseudo-terminal against the console redirected to a file,
-# both through the same small driver (its own cost is in both). The output
-# files must agree.
+# both started by the same small driver, which times the program itself. The
+# output files must agree.
 log "measuring the console on a pseudo-terminal"
-on_terminal() { python3 "$here/terminal_run.py" terminal "$data/pty1.answers" "$data/pty1.screen" "$release"; }
-redirected() { python3 "$here/terminal_run.py" redirected "$data/pty1.answers" "$data/pty1.console" "$release"; }
-terminal_ms=$(median_ms 1 on_terminal)
+driver_median_ms() {  # terminal|redirected console_file
+  local samples=() r
+  python3 "$here/terminal_run.py" "$1" "$data/pty1.answers" "$2" "$release" >/dev/null  # warm-up
+  for ((r = 0; r < runs; r++)); do
+    samples+=("$(python3 "$here/terminal_run.py" "$1" "$data/pty1.answers" "$2" "$release")")
+  done
+  printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m }'
+}
+terminal_ms=$(driver_median_ms terminal "$data/pty1.screen")
 cp "$data/pty1.out" "$data/pty1.terminal.out"
-redirected_ms=$(median_ms 1 redirected)
+redirected_ms=$(driver_median_ms redirected "$data/pty1.console")
 if ! cmp -s "$data/pty1.out" "$data/pty1.terminal.out"; then
   echo "THE TERMINAL RUN'S OUTPUT FILE DIFFERS" >&2
   failures=$((failures + 1))
