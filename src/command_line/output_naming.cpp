@@ -1,0 +1,85 @@
+#include "command_line/output_naming.h"
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <compare>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace precipconv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t description_length = 64;
+
+// What makes two names one file: the device and inode of an existing file,
+// or, for a file that does not exist yet, its path with links and "." and ".."
+// resolved as far as the path exists.
+struct FileKey {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string path;
+  auto operator<=>(const FileKey&) const = default;
+};
+
+FileKey key_of(const std::string& name) {
+  FileKey key;
+  struct stat status {};
+  if (::stat(name.c_str(), &status) == 0) {
+    key.exists = true;
+    key.device = status.st_dev;
+    key.inode = status.st_ino;
+    return key;
+  }
+  std::error_code error;
+  const fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
+  key.path = (error ? fs::path(name).lexically_normal() : path).string();
+  return key;
+}
+
+bool is_standard_stream(const std::string& name) { return name == standard_stream_name; }
+
+}  // namespace
+
+std::string output_name_for(const std::string& input, const CommandLineOptions& options) {
+  if (options.output) return *options.output;
+  fs::path name = fs::path(input).filename();
+  name.replace_extension(".day");
+  if (options.output_dir) return (fs::path(*options.output_dir) / name).string();
+  return (fs::path(input).parent_path() / name).string();
+}
+
+std::string default_description(const std::string& input) {
+  if (is_standard_stream(input)) return {};
+  return fs::path(input).filename().string();
+}
+
+std::string description_line(const std::string& description) {
+  std::string line = description.substr(0, description.find_first_of("\r\n"));
+  line.resize(description_length, ' ');
+  return line;
+}
+
+std::string check_outputs(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+  std::map<FileKey, std::size_t> input_of_key;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (!is_standard_stream(inputs[i])) input_of_key.emplace(key_of(inputs[i]), i);
+  std::map<FileKey, std::size_t> output_of_key;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (is_standard_stream(outputs[i])) continue;
+    FileKey key = key_of(outputs[i]);
+    if (const auto input = input_of_key.find(key); input != input_of_key.end())
+      return "the output " + outputs[i] + " would be the input " + inputs[input->second];
+    const auto [earlier, added] = output_of_key.emplace(std::move(key), i);
+    if (!added)
+      return "the inputs " + inputs[earlier->second] + " and " + inputs[i] + " would have one output " + outputs[i];
+  }
+  return {};
+}
+
+}  // namespace precipconv

@@ -1,0 +1,120 @@
+#include "command_line/safe_output.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+namespace precipconv {
+
+namespace {
+
+constexpr int creation_attempts = 100;
+constexpr std::string_view suffix_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string random_suffix() {
+  std::random_device random;
+  std::string suffix = ".tmp-";
+  for (int i = 0; i < 6; ++i) suffix += suffix_letters[random() % suffix_letters.size()];
+  return suffix;
+}
+
+// A rename that fails when the target exists. Where the file system has no
+// such rename, a hard link does the same.
+bool rename_without_replacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string error_text(int error_number) { return std::generic_category().message(error_number); }
+
+int TemporaryFiles::create(const std::string& target, std::string& name) {
+  const std::lock_guard lock(mutex_);
+  for (int attempt = 0; attempt < creation_attempts; ++attempt) {
+    name = target + random_suffix();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      names_.insert(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool TemporaryFiles::rename_over(const std::string& name, const std::string& target, bool no_clobber) {
+  const std::lock_guard lock(mutex_);
+  const bool renamed =
+      no_clobber ? rename_without_replacing(name, target) : ::rename(name.c_str(), target.c_str()) == 0;
+  if (renamed) names_.erase(name);
+  return renamed;
+}
+
+void TemporaryFiles::remove(const std::string& name) {
+  const std::lock_guard lock(mutex_);
+  ::unlink(name.c_str());
+  names_.erase(name);
+}
+
+void TemporaryFiles::remove_all() {
+  const std::lock_guard lock(mutex_);
+  for (const std::string& name : names_) ::unlink(name.c_str());
+  names_.clear();
+}
+
+SafeOutput::SafeOutput(TemporaryFiles& files, std::string target) : files_(files), target_(std::move(target)) {}
+
+SafeOutput::~SafeOutput() { discard(); }
+
+bool SafeOutput::open(std::string& error) {
+  fd_ = files_.create(target_, temporary_);
+  if (fd_ < 0) {
+    error = "cannot create a file beside it: " + error_text(errno);
+    temporary_.clear();
+    return false;
+  }
+  return true;
+}
+
+int SafeOutput::descriptor_for_writer() const { return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0); }
+
+bool SafeOutput::commit(bool no_clobber, std::string& error) {
+  if (::fsync(fd_) != 0) {
+    error = "cannot write: " + error_text(errno);
+    discard();
+    return false;
+  }
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    error = "cannot write: " + error_text(errno);
+    discard();
+    return false;
+  }
+  if (!files_.rename_over(temporary_, target_, no_clobber)) {
+    error = errno == EEXIST ? std::string("exists; not replaced (--no-clobber)") : "cannot replace: " + error_text(errno);
+    discard();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void SafeOutput::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) files_.remove(temporary_);
+  temporary_.clear();
+}
+
+}  // namespace precipconv
