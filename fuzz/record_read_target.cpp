@@ -14,6 +14,7 @@
 #include "record_io/items.h"
 #include "record_io/layout.h"
 #include "record_io/program_end.h"
+#include "record_io/record_io_session.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -182,8 +183,9 @@ IoStatus read_statement(const Plan& plan, const ItemStorage& storage) {
 
 RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items, const FileBufferSizes& sizes,
                            std::uint8_t sentinel) {
-  reset_units();
-  set_file_buffer_sizes(sizes);
+  RecordIoSettings settings;
+  settings.buffers = sizes;
+  const RecordIoSession session(settings);
   const std::string_view name = records_name;
   require(open_unit(unit_number, name, ExistenceRule::must_exist) == io_status::done, "the records file opens");
   ItemStorage storage(items);
@@ -196,7 +198,6 @@ RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items,
     outcomes[s].elements = storage.elements();
   }
   close_unit(unit_number);
-  reset_units();
   return outcomes;
 }
 
@@ -252,7 +253,9 @@ RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
   streams.input_fd = files.input;
   streams.output_fd = files.output;
   streams.error_fd = files.errors;
-  reset_console(streams);
+  RecordIoSettings settings;
+  settings.console = streams;
+  RecordIoSession session(settings);
 
   ItemStorage storage(plan.items);
   RunOutcomes outcomes;
@@ -270,12 +273,11 @@ RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
       outcome.status = io_status::done;
       require(unread_bytes(files.errors, reported).empty(), "a console read that succeeds reports nothing");
     } catch (const ProgramEnd& end) {
-      require(end.exit_status == 1, "a failed console read ends with exit status 1");
+      require(session.finish(end) == 1, "a failed console read ends with exit status 1");
       outcome.status = status_of_report(unread_bytes(files.errors, reported));
     }
     outcome.elements = storage.elements();
   }
-  reset_console(ConsoleStreams{});
   return outcomes;
 }
 

@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "output/conversion_summary.h"
-#include "record_io/io_status.h"
+#include "readers/reader_session.h"
 
 namespace precipconv {
-
-enum class WarningKind : std::uint8_t {
-  dates_out_of_sync,  // a storm header that disagrees with the running date and hour
-  incorrect_total,    // an Earth Info day whose stated total does not match its hours
-};
 
 // What a conversion tells while it runs, on the thread that runs it. Every
 // call has a default that ignores it.
@@ -24,12 +19,12 @@ class ConversionListener {
   virtual ~ConversionListener() = default;
   // A reader's warning that lets the conversion go on, with the input line
   // and the day number it is about (0 when none); `text` says it for a person.
-  virtual void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) {}
+  virtual void warning(WarningKind /*kind*/, std::int64_t /*line*/, std::int32_t /*day*/, std::string_view /*text*/) {}
   // One trace line (asked for with the trace flag), as the console shows it.
-  virtual void trace_line(std::string_view text) {}
+  virtual void trace_line(std::string_view /*text*/) {}
   // Every counted day, dry or wet, in the order of delivery: its day number
   // and the total of its hours in hundredths of an inch.
-  virtual void day_counted(std::int32_t day, float total) {}
+  virtual void day_counted(std::int32_t /*day*/, float /*total*/) {}
 };
 
 struct ConversionRequest {

@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "output/calendar.h"
-#include "output/daily_writer.h"
-#include "readers/earthinfo_reader.h"
-#include "readers/noaa_reader.h"
-#include "readers/reader_state.h"
-#include "readers/storm_reader.h"
+#include "conversion/conversion_session.h"
+#include "conversion/run_conversion.h"
+#include "readers/input_formats.h"
 #include "record_io/console.h"
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
@@ -21,7 +18,7 @@ namespace precipconv {
 
 namespace {
 
-constexpr std::size_t text_length = 64;
+constexpr std::size_t text_length = description_length;
 // The longest line the console hands over; a name prompt reads it whole so
 // that a name longer than the kept 64 characters can be refused, not cut.
 constexpr std::size_t console_record_length = 132;
@@ -29,7 +26,8 @@ constexpr std::size_t console_record_length = 132;
 using DialogueText = std::array<char, text_length>;
 using ConsoleLine = std::array<char, console_record_length>;
 
-// What the dialogue remembers; every pass overwrites each field before use.
+// What the dialogue remembers from pass to pass; every pass overwrites each
+// field before use, but for a format type answered with a null value.
 struct DialogueRecord {
   DialogueText input_file_name{};
   std::int16_t format_type = 0;
@@ -38,18 +36,12 @@ struct DialogueRecord {
   DialogueText output_description{};
 };
 
-DialogueRecord dialogue;
-
 constexpr std::int16_t input_unit = 1;
 constexpr std::int16_t output_unit = 2;
 
 constexpr Layout prompt_layout = make_layout(R"(" ? ", stay)");
 constexpr Layout whole_line_layout = make_layout("A132");
 constexpr Layout text_layout = make_layout("A64");
-
-// The writer reads neither the day nor the hours in start and finish.
-constexpr std::int32_t unused_day = 0;
-constexpr std::array<std::int32_t, 24> unused_hours{};
 
 enum class NameAnswer : std::uint8_t { blank, fits, too_long };
 
@@ -88,50 +80,41 @@ void report_open_failure() { write_free_form(console, {"File Conversion Error"})
 void write_format_menu() {
   write_empty_line();
   write_free_form(console, {"Enter Input File Format Type:"});
-  write_free_form(console, {"1 = K7 Version 1 Storm File"});
-  write_free_form(console, {"2 = Earth Info. Format File"});
-  write_free_form(console, {"3 = NOAA Release B/Condensed or Basic Sequential", " Format"});
+  for (const InputFormat& format : input_formats) {
+    if (format.menu_text_continued.empty())
+      write_free_form(console, {format.menu_text});
+    else
+      write_free_form(console, {format.menu_text, format.menu_text_continued});
+  }
 }
 
-// Reads the format type; a negative answer asks for the trace lines. Types
-// outside 1 to 3 stop the program. The negation is taken in 32 bits, since
-// -32768 has no positive int16.
-void ask_format_type() {
+// Reads the format type into the record, so that a null answer ("," or "/")
+// keeps the type of the pass before (0 in the first pass, which stops). A
+// negative answer asks for the trace lines. Types outside the table stop the
+// program. The negation is taken in 32 bits, since -32768 has no positive int16.
+const InputFormat& ask_format_type(DialogueRecord& dialogue) {
   write_format_menu();
   write_prompt();
-  std::int16_t typed = 0;
-  read_free_form(console, {typed});
+  read_free_form(console, {dialogue.format_type});
+  const std::int16_t typed = dialogue.format_type;
   dialogue.trace_flag = typed < 0 ? 1 : 0;
   const std::int32_t magnitude = typed < 0 ? -std::int32_t{typed} : std::int32_t{typed};
-  if (magnitude < 1 || magnitude > 3) stop_program();
-  dialogue.format_type = static_cast<std::int16_t>(magnitude);
+  const InputFormat* format = find_input_format(magnitude);
+  if (format == nullptr) stop_program();
+  dialogue.format_type = format->number;
+  return *format;
 }
 
-void ask_description() {
+void ask_description(DialogueRecord& dialogue) {
   write_free_form(console, {"Enter Output File Description:"});
   write_prompt();
   read_fields(console, text_layout, {std::span<char>(dialogue.output_description)});
   write_empty_line();
   write_empty_line();
-  write_fields(output_unit, text_layout, {dialogue.output_description});
-}
-
-void run_reader_of_format_type() {
-  switch (dialogue.format_type) {
-    case 1: storm_reader(input_unit, output_unit, dialogue.trace_flag); break;
-    case 2: earthinfo_reader(input_unit, output_unit, dialogue.trace_flag); break;
-    default: noaa_reader(input_unit, output_unit, dialogue.trace_flag); break;
-  }
-}
-
-void convert() {
-  daily_writer(output_unit, unused_day, unused_hours, WriterMode::start);
-  run_reader_of_format_type();
-  daily_writer(output_unit, unused_day, unused_hours, WriterMode::finish);
 }
 
 // One pass up to its end or its failed open; the caller closes the units.
-void run_pass() {
+void run_pass(DialogueRecord& dialogue) {
   write_banner();
   write_free_form(console, {"Enter Input File Name or Blank Line to Quit"});
   const NameAnswer input_answer = ask_file_name(dialogue.input_file_name);
@@ -141,7 +124,7 @@ void run_pass() {
     return;
   }
 
-  ask_format_type();
+  const InputFormat& format = ask_format_type(dialogue);
 
   write_empty_line();
   write_free_form(console, {"Enter Output File Name:"});
@@ -154,34 +137,32 @@ void run_pass() {
     return;
   }
 
-  ask_description();
-  convert();
+  ask_description(dialogue);
+  run_conversion(input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description);
 }
-
-void reset_dialogue() { dialogue = DialogueRecord{}; }
 
 }  // namespace
 
 void run_conversion_dialogue() {
+  DialogueRecord dialogue;
   for (;;) {
-    run_pass();
+    run_pass(dialogue);
     close_unit(output_unit);
     close_unit(input_unit);
   }
 }
 
-int run_program(const ConsoleStreams& streams) {
-  reset_console(streams);
-  reset_units();
-  reset_calendar();
-  reset_daily_writer();
-  reset_reader_state();
-  reset_dialogue();
+int run_program(const ConsoleStreams& streams, const ProgramSettings& settings) {
+  SessionSettings session_settings;
+  session_settings.record_io.console = streams;
+  session_settings.record_io.buffers = settings.buffers;
+  session_settings.record_io.fast_lanes = settings.fast_lanes;
+  ConversionSession session(session_settings);
   clear_console_screen();
   try {
     run_conversion_dialogue();
   } catch (const ProgramEnd& end) {
-    return finish_program(end);
+    return session.record_io.finish(end);
   }
 }
 

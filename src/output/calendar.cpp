@@ -3,6 +3,7 @@
 #include <limits>
 #include <span>
 
+#include "output/output_session.h"
 #include "record_io/transfer.h"
 
 namespace precipconv {
@@ -32,18 +33,6 @@ bool is_leap_year(std::int32_t year) { return year % 4 == 0; }
 bool is_month(std::int16_t month) { return month >= 1 && month <= 12; }
 
 std::size_t month_index(std::int16_t month) { return static_cast<std::size_t>(month - 1); }
-
-// The date retained by date_text: all zero until it first produces a date.
-struct RetainedDate {
-  std::int16_t year = 0;
-  std::int16_t month = 0;
-  std::int16_t day = 0;
-};
-
-RetainedDate& retained_date() {
-  static RetainedDate date;
-  return date;
-}
 
 }  // namespace
 
@@ -93,7 +82,7 @@ void date_from_day_number(std::int32_t n, std::int16_t& year, std::int16_t& mont
 }
 
 DateText date_text(std::int32_t n) {
-  RetainedDate& date = retained_date();
+  CalendarDate& date = current_output().retained_date;
   date_from_day_number(n, date.year, date.month, date.day);
   return ymd_text(date.year, date.month, date.day);
 }
@@ -103,7 +92,5 @@ DateText ymd_text(std::int16_t year, std::int16_t month, std::int16_t day) {
   write_fields(std::span<char>(text), date_layout, {full_year(year), month, day});
   return text;
 }
-
-void reset_calendar() { retained_date() = RetainedDate{}; }
 
 }  // namespace precipconv

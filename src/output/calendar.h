@@ -8,6 +8,12 @@ namespace precipconv {
 
 using DateText = std::array<char, 8>;
 
+struct CalendarDate {
+  std::int16_t year = 0;
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+};
+
 // Days of the month (0 for a month outside 1 to 12); the year is used unchanged.
 std::int16_t days_in_month(std::int16_t year, std::int16_t month);
 
@@ -18,14 +24,11 @@ std::int32_t day_number(std::int16_t year, std::int16_t month, std::int16_t day)
 // Sets year, month and day of day n; leaves them untouched for n <= 0.
 void date_from_day_number(std::int32_t n, std::int16_t& year, std::int16_t& month, std::int16_t& day);
 
-// The date text of day n; for n <= 0 the text of the date produced last
-// (19000000 before any).
+// The date text of day n; for n <= 0 the text of the date produced last in the
+// current output session (19000000 before any).
 DateText date_text(std::int32_t n);
 
 // YYYYMMDD through the layout I4, I2.2, I2.2 (the year read as a full year).
 DateText ymd_text(std::int16_t year, std::int16_t month, std::int16_t day);
-
-// Forgets the date retained by date_text.
-void reset_calendar();
 
 }  // namespace precipconv

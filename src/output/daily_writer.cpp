@@ -5,6 +5,7 @@
 
 #include "output/calendar.h"
 #include "output/conversion_summary.h"
+#include "output/output_session.h"
 #include "output/value_text.h"
 #include "record_io/transfer.h"
 
@@ -20,11 +21,7 @@ constexpr std::size_t date_values = 3;
 constexpr std::int16_t record_length = 27;
 using RecordValues = std::array<float, record_length>;
 
-// The counts of the conversion under way; all zero at program start.
-DayCounts& counts() {
-  static DayCounts current;
-  return current;
-}
+DayCounts& counts() { return current_output().counts; }
 
 // A count that has reached the int32 limit stays there.
 void count_one(std::int32_t& count) {
@@ -66,9 +63,11 @@ void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   if (day <= 0) return;
   RecordValues values{};
   const float total = fill_hours(hours, values);
-  DayCounts& c = counts();
+  OutputSession& session = current_output();
+  DayCounts& c = session.counts;
   if (c.first_day == 0) c.first_day = day;
   c.last_day = day;
+  if (session.settings().listener != nullptr) session.settings().listener->day_counted(day, total);
   if (total == 0.0f) {
     count_one(c.days_zero);
     return;
@@ -77,7 +76,7 @@ void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   const DateText text = date_text(day);
   // "+" returns to the start of the console line: the dates of the written
   // days replace each other on one line.
-  write_fields(console, progress_layout, {text});
+  if (session.settings().console_reports) write_fields(console, progress_layout, {text});
   fill_date(day, text, values);
   write_value_line(unit, values, record_length);
 }
@@ -88,10 +87,10 @@ void daily_writer(std::int16_t unit, std::int32_t day, DayHours hours, WriterMod
   switch (mode) {
     case WriterMode::start: start_conversion(); break;
     case WriterMode::add_day: add_day(unit, day, hours); break;
-    default: write_conversion_summary(counts()); break;
+    default:
+      if (current_output().settings().console_reports) write_conversion_summary(counts());
+      break;
   }
 }
-
-void reset_daily_writer() { counts() = DayCounts{}; }
 
 }  // namespace precipconv

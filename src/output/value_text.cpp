@@ -54,41 +54,50 @@ bool integer_fits(std::int64_t value, std::int16_t width) {
   return value >= 0 || static_cast<double>(value) > -power_of_ten(width - 1);
 }
 
-// The layout texts of one width, built once for the width that value_text is
-// called with (always value_width) and again only when it changes.
+// The layout texts of one width.
 struct WidthLayouts {
-  std::int16_t width = 0;  // 0 until they are first built
   LayoutText integer;
   std::array<LayoutText, max_decimals + 1> fixed;  // by decimals, 1 to 5
   LayoutText exponent;
 };
 
-const WidthLayouts& layouts_of_width(std::int16_t width) {
-  static WidthLayouts layouts;
-  if (layouts.width == width) return layouts;
+WidthLayouts build_layouts(std::int16_t width) {
+  WidthLayouts layouts;
   write_fields(std::span<char>(layouts.integer), integer_layout_text, {width});
   for (std::int16_t decimals = 1; decimals <= max_decimals; ++decimals)
     write_fields(std::span<char>(layouts.fixed[static_cast<std::size_t>(decimals)]), fixed_layout_text,
                  {width, decimals});
   write_fields(std::span<char>(layouts.exponent), exponent_layout_text,
                {width, static_cast<std::int16_t>(width - exponent_columns)});
-  layouts.width = width;
   return layouts;
+}
+
+// The texts of value_width, the width that value_text is always called with,
+// are built once for the process and never change; another width's are built
+// into `other`.
+const WidthLayouts& layouts_of_width(std::int16_t width, WidthLayouts& other) {
+  static const WidthLayouts standard_layouts = build_layouts(value_width);
+  if (width == value_width) return standard_layouts;
+  other = build_layouts(width);
+  return other;
 }
 
 std::string_view text_of(const LayoutText& layout) { return std::string_view(layout.data(), layout.size()); }
 
 void write_integer_text(std::int64_t value, std::int16_t width, ValueText& text) {
-  write_fields(std::span<char>(text), text_of(layouts_of_width(width).integer), {value});
+  WidthLayouts other;
+  write_fields(std::span<char>(text), text_of(layouts_of_width(width, other).integer), {value});
 }
 
 void write_fixed_text(float value, std::int16_t width, std::int16_t decimals, ValueText& text) {
-  write_fields(std::span<char>(text), text_of(layouts_of_width(width).fixed[static_cast<std::size_t>(decimals)]),
-               {value});
+  WidthLayouts other;
+  write_fields(std::span<char>(text),
+               text_of(layouts_of_width(width, other).fixed[static_cast<std::size_t>(decimals)]), {value});
 }
 
 void write_exponent_text(float value, std::int16_t width, ValueText& text) {
-  write_fields(std::span<char>(text), text_of(layouts_of_width(width).exponent), {value});
+  WidthLayouts other;
+  write_fields(std::span<char>(text), text_of(layouts_of_width(width, other).exponent), {value});
 }
 
 }  // namespace

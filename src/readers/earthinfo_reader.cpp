@@ -10,8 +10,7 @@
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
-#include "readers/earthinfo_state.h"
-#include "record_io/program_end.h"
+#include "readers/conversion_report.h"
 #include "record_io/transfer.h"
 
 // An Earth Info file holds one day per line: four leading fields that are not
@@ -51,23 +50,25 @@ using DateCopy = std::array<char, date_columns>;
 using FieldText = std::array<char, field_columns>;
 using RecordValues = std::array<std::int32_t, value_fields>;
 
-// Kept from record to record and from one conversion to the next: a read
-// failure reports the stage reached last (0 before any record of the run).
-std::int16_t conversion_error_code = 0;
+// The stage reached last. It is kept in the reader session from record to
+// record and from one conversion of a dialogue to the next: a read failure
+// reports the stage reached last (0 before any record of the run).
+std::int16_t& conversion_error_code() { return current_readers().earthinfo_error_code; }
 
-[[noreturn]] void stop_with_conversion_error() {
-  write_free_form(console, {"File Conversion Error, Code =", conversion_error_code});
-  stop_program();
+void enter_stage(std::int16_t stage) { conversion_error_code() = stage; }
+
+[[noreturn]] void fail(std::int16_t input_unit, std::string_view reason) {
+  stop_with_conversion_error(conversion_error_code(), input_unit, reason);
 }
 
 // Index of the first column after the fourth "|" within the line's length.
-std::size_t date_field_index(const LineBuffer& line, std::size_t line_length) {
-  conversion_error_code = finding_date;
+std::size_t date_field_index(const LineBuffer& line, std::size_t line_length, std::int16_t input_unit) {
+  enter_stage(finding_date);
   const char* const end = line.data() + line_length;
   const char* next = line.data();
   for (int bar = 0; bar < leading_fields; ++bar) {
     const void* found = std::memchr(next, separator, static_cast<std::size_t>(end - next));
-    if (found == nullptr) stop_with_conversion_error();
+    if (found == nullptr) fail(input_unit, "fewer than four fields before the date field");
     next = static_cast<const char*>(found) + 1;
   }
   return static_cast<std::size_t>(next - line.data());
@@ -75,19 +76,20 @@ std::size_t date_field_index(const LineBuffer& line, std::size_t line_length) {
 
 // Reads the date field and returns its day number; a date that does not
 // convert to a day stops the conversion before any value is read.
-std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std::int16_t trace_flag) {
-  conversion_error_code = reading_date;
-  if (date_index + date_columns > line_columns) stop_with_conversion_error();
+std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std::int16_t input_unit,
+                             std::int16_t trace_flag) {
+  enter_stage(reading_date);
+  if (date_index + date_columns > line_columns) fail(input_unit, "the date field runs past column 256");
   DateCopy date_copy;
   std::memcpy(date_copy.data(), line.data() + date_index, date_columns);
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t year = 0;
   if (read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
-    stop_with_conversion_error();
+    fail(input_unit, "the date field is not MM/DD/YYYY");
   if (trace_flag > 0) write_free_form(console, {date_copy});
   const std::int32_t record_day = day_number(year, month, day);
-  if (record_day <= 0) stop_with_conversion_error();
+  if (record_day <= 0) fail(input_unit, "the date field is not a day of the calendar");
   return record_day;
 }
 
@@ -112,39 +114,40 @@ void trace_value_field(int field_number, std::size_t field_index, std::size_t ba
 
 // Converts the 25 value fields that follow the date field; returns with every
 // slot filled or stops the conversion.
-void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int16_t trace_flag,
-                       RecordValues& values) {
+void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int16_t input_unit,
+                       std::int16_t trace_flag, RecordValues& values) {
   // The "|" closing the date field is skipped without being examined.
   std::size_t field_index = date_index + date_columns + 1;
   for (int field = 1; field <= value_fields; ++field) {
-    conversion_error_code = reading_value;
-    if (field_index >= line_columns) stop_with_conversion_error();
+    enter_stage(reading_value);
+    if (field_index >= line_columns) fail(input_unit, "a value field starts past column 256");
     const void* found = std::memchr(line.data() + field_index, separator, line_columns - field_index);
-    if (found == nullptr) stop_with_conversion_error();
+    if (found == nullptr) fail(input_unit, "a value field has no closing bar");
     const std::size_t bar_index = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
     const std::size_t field_length = bar_index - field_index;
-    if (field_length > field_columns) stop_with_conversion_error();
+    if (field_length > field_columns) fail(input_unit, "a value field runs on past its closing bar");
 
     FieldText field_text;
     field_text.fill(' ');
     std::memcpy(field_text.data(), line.data() + field_index, field_length);
     float value = 0.0f;
     if (read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
-      stop_with_conversion_error();
+      fail(input_unit, "a value field is not a number");
     std::int32_t& hundredths = values[static_cast<std::size_t>(field - 1)];
-    if (!to_hundredths(value, hundredths)) stop_with_conversion_error();
+    if (!to_hundredths(value, hundredths)) fail(input_unit, "a value is too large");
     if (trace_flag > 0) trace_value_field(field, field_index, bar_index, field_text, value, hundredths);
 
-    conversion_error_code = after_value;
+    enter_stage(after_value);
     const std::size_t empty_field_end = bar_index + 1;
-    if (empty_field_end >= line_columns || line[empty_field_end] != separator) stop_with_conversion_error();
+    if (empty_field_end >= line_columns || line[empty_field_end] != separator)
+      fail(input_unit, "a value field is not followed by an empty field");
     field_index = empty_field_end + 1;
   }
 }
 
 // A mismatch of the hours and the stated total is only reported; the sum is
 // exact (24 int32 values may exceed the int32 range).
-void check_stated_total(std::int32_t record_day, const RecordValues& values) {
+void check_stated_total(std::int32_t record_day, const RecordValues& values, std::int16_t input_unit) {
   std::int64_t hourly_sum = 0;
   for (int hour = 0; hour < hours_per_day; ++hour) hourly_sum += values[static_cast<std::size_t>(hour)];
   const std::int32_t stated_total = values[hours_per_day];
@@ -153,6 +156,8 @@ void check_stated_total(std::int32_t record_day, const RecordValues& values) {
   write_free_form(console);
   write_free_form(console, {"Incorrect Total Precip: ", day_text, hourly_sum, stated_total});
   write_free_form(console);
+  report_warning(WarningKind::incorrect_total, input_unit, record_day,
+                 "incorrect total: the stated total does not match the sum of the hours");
 }
 
 }  // namespace
@@ -163,19 +168,17 @@ void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::in
   for (;;) {
     const IoStatus status = read_fields(input_unit, line_layout, {std::span<char>(line)}, with_status);
     if (status < 0) return;
-    if (status > 0) stop_with_conversion_error();
+    if (status > 0) fail(input_unit, "the input cannot be read");
     const std::int16_t line_length = trimmed_length(line);
     if (line_length == 0) continue;
 
-    const std::size_t date_index = date_field_index(line, static_cast<std::size_t>(line_length));
-    const std::int32_t record_day = read_record_day(line, date_index, trace_flag);
-    read_value_fields(line, date_index, trace_flag, values);
-    conversion_error_code = after_record;
-    check_stated_total(record_day, values);
+    const std::size_t date_index = date_field_index(line, static_cast<std::size_t>(line_length), input_unit);
+    const std::int32_t record_day = read_record_day(line, date_index, input_unit, trace_flag);
+    read_value_fields(line, date_index, input_unit, trace_flag, values);
+    enter_stage(after_record);
+    check_stated_total(record_day, values, input_unit);
     daily_writer(output_unit, record_day, DayHours(values.data(), hours_per_day), WriterMode::add_day);
   }
 }
-
-void reset_earthinfo_reader_state() { conversion_error_code = 0; }
 
 }  // namespace precipconv

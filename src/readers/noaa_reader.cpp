@@ -1,10 +1,12 @@
 #include "readers/noaa_reader.h"
 
 #include <array>
+#include <string_view>
 #include <cstdint>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
+#include "readers/conversion_report.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -33,8 +35,9 @@ constexpr std::int16_t hours_per_day = 24;
 
 // The day record's year field is the calendar year minus this.
 constexpr std::int32_t year_field_base = 1000;
-// The last year a date text can show.
+// The last year a date text can show, and the last an int16 year holds.
 constexpr std::int32_t last_showable_year = 9999;
+constexpr std::int32_t last_int16_year = 32767;
 
 // Conversion error codes: which kind of record was being handled.
 constexpr std::int16_t unreadable_record_code = 1;
@@ -68,6 +71,7 @@ struct NoaaConversion {
 
   std::int16_t record_code;
   std::int16_t error_code;
+  std::string_view error_reason;
   PeriodRecord period;
   bool period_open;              // a period record has been taken
   std::int32_t period_mark;      // the day before the period
@@ -80,6 +84,12 @@ struct NoaaConversion {
 };
 
 enum class Outcome : std::uint8_t { go_on, end_of_data, failed };
+
+Outcome fail(NoaaConversion& c, std::int16_t code, std::string_view reason) {
+  c.error_code = code;
+  c.error_reason = reason;
+  return Outcome::failed;
+}
 
 void deliver(NoaaConversion& c, std::int32_t day) {
   daily_writer(c.output_unit, day, c.day_hours, WriterMode::add_day);
@@ -114,19 +124,18 @@ Outcome take_period_record(NoaaConversion& c) {
   back_up_record(c.input_unit);
   c.record_code = 0;
   read_free_form(c.input_unit, {c.record_code, p.start_year, p.start_month, p.end_year, p.end_month});
-  c.error_code = bad_period;
   c.period_last_day = day_number(p.end_year, p.end_month, days_in_month(p.end_year, p.end_month));
   c.period_mark = day_number(p.start_year, p.start_month, 1) - 1;
   c.day_in_progress = c.period_mark;
   write_fields(console, period_layout, {p.start_year, p.start_month, p.end_year, p.end_month});
   if (c.period_mark <= 0 || c.period_last_day <= 0 || !is_showable_year(p.start_year) ||
       !is_showable_year(p.end_year))
-    return Outcome::failed;
+    return fail(c, bad_period, "the period record does not give a period of the calendar");
   c.period_open = true;
   return Outcome::go_on;
 }
 
-// Reads the day record's date; false when no date text could show its year.
+// Reads the day record's date; false when its year does not fit an int16.
 bool read_day_record(NoaaConversion& c) {
   std::int16_t year_field = 0;
   DayRecord& d = c.day;
@@ -135,7 +144,7 @@ bool read_day_record(NoaaConversion& c) {
   c.record_code = 0;
   read_free_form(c.input_unit, {c.record_code, year_field, d.month, d.day});
   const std::int32_t year = std::int32_t{year_field} + year_field_base;
-  if (year > last_showable_year) return false;
+  if (year > last_int16_year) return false;
   d.year = static_cast<std::int16_t>(year);
   return true;
 }
@@ -155,40 +164,38 @@ void open_day(NoaaConversion& c, std::int32_t new_day) {
 Outcome collect_hours(NoaaConversion& c) {
   HourRecord& h = c.hour;
   for (;;) {
-    c.error_code = bad_day;
     c.record_code = 0;
     h = HourRecord{};
-    if (read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status) != io_status::done)
-      return Outcome::failed;
+    const IoStatus status = read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status);
+    if (status == io_status::end_of_file) return fail(c, bad_day, "the file ends inside a day");
+    if (status != io_status::done) return fail(c, bad_day, "an hour record is not a record of numbers");
     if (h.hour == day_end_hour) return Outcome::go_on;
-    if (c.record_code != hour_record || h.hour < 1 || h.hour > hours_per_day) return Outcome::failed;
+    if (c.record_code != hour_record) return fail(c, bad_day, "an hour record has a wrong record code");
+    if (h.hour < 1 || h.hour > hours_per_day) return fail(c, bad_day, "an hour record's hour is not 1 to 25");
     if (h.amount > 0) c.day_hours[static_cast<std::size_t>(h.hour - 1)] = h.amount;
   }
 }
 
 Outcome take_day_record(NoaaConversion& c) {
   // A day needs the period that it belongs to.
-  if (!c.period_open) {
-    c.error_code = bad_period;
-    return Outcome::failed;
-  }
-  c.error_code = bad_day;
-  if (!read_day_record(c)) return Outcome::failed;
+  if (!c.period_open) return fail(c, bad_period, "a day record comes before any period record");
+  if (!read_day_record(c)) return fail(c, bad_day, "the day record's year is beyond the calendar");
+  // The trace line shows the date before it is checked.
   const DayRecord& d = c.day;
   if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});
+  if (!is_showable_year(d.year)) return fail(c, bad_day, "the day record's year is beyond the calendar");
   const std::int32_t new_day = day_number(d.year, d.month, d.day);
-  if (new_day <= 0) return Outcome::failed;
+  if (new_day <= 0) return fail(c, bad_day, "the day record does not give a day of the calendar");
   open_day(c, new_day);
   return collect_hours(c);
 }
 
 // One record, from its record code on.
 Outcome take_record(NoaaConversion& c) {
-  c.error_code = unreadable_record_code;
   c.record_code = 0;
   const IoStatus status = read_free_form(c.input_unit, {c.record_code}, with_status);
   if (status == io_status::end_of_file) return Outcome::end_of_data;
-  if (status != io_status::done) return Outcome::failed;
+  if (status != io_status::done) return fail(c, unreadable_record_code, "the record code is not a number");
 
   Outcome outcome = Outcome::go_on;
   if (c.record_code == period_record)
@@ -214,7 +221,7 @@ void noaa_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t
   if (outcome == Outcome::end_of_data)
     end_period(c);
   else
-    write_free_form(console, {"File Conversion Error, Code =", c.error_code});
+    report_conversion_error(c.error_code, input_unit, c.error_reason);
   close_unit(input_unit);
 }
 

@@ -6,6 +6,7 @@
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
+#include "readers/conversion_report.h"
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
 
@@ -36,136 +37,152 @@ struct StormHeader {
   std::int16_t duration;
 };
 
-struct StormReaderState {
-  StormHeader header;
-  std::int32_t header_day;
-  std::int32_t day_in_progress;  // 0 until a header has placed the series
-  std::int16_t hour_count;       // hours of the day in progress already filled
-  std::int32_t last_showable_day;
-  std::array<std::int32_t, hours_per_day> day_hours;
-  std::array<std::int32_t, longest_storm> storm_values;
-};
+// A conversion's state, local to its call.
+class StormConversion {
+ public:
+  StormConversion(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag)
+      : input_unit_(input_unit), output_unit_(output_unit), trace_flag_(trace_flag) {}
 
-StormReaderState state;
+  void run() {
+    day_hours_.fill(0);
+    last_showable_day_ = day_number(9999, 12, 31);
+    // The title line is read without a status, like every read the format
+    // does not expect to fail: a file without even a title line ends the
+    // program with the run-time error of the read (F6501).
+    read_free_form(input_unit_, {});
 
-[[noreturn]] void stop_with_conversion_error(std::int16_t code) {
-  write_free_form(console, {"File Conversion Error, Code =", code});
-  stop_program();
-}
+    for (;;) {
+      const IoStatus status = read_storm_header();
+      if (status < 0) break;  // end of file
+      if (status > 0) stop_with_conversion_error(bad_storm_header, input_unit_, "storm header is not readable");
+      header_day_ = day_number(header_.year, header_.month, header_.day);
+      if (trace_flag_ > 0) trace_storm_header();
 
-IoStatus read_storm_header(std::int16_t input_unit) {
-  StormHeader& h = state.header;
-  return read_fields(input_unit, storm_header_layout,
-                     {h.year, h.month, h.day, h.hour, h.values_count, h.duration}, with_status);
-}
-
-void trace_storm_header() {
-  const StormHeader& h = state.header;
-  write_free_form(console, {h.year, h.month, h.day, h.hour, h.values_count, h.duration});
-  const DateText header_text = date_text(state.header_day);
-  write_free_form(console, {state.header_day, header_text});
-}
-
-// Before the series is placed, an undated header without hours (a blank line,
-// for one) carries nothing and is skipped.
-bool carries_nothing_before_placing() { return state.header_day <= 0 && state.header.duration <= 0; }
-
-bool can_place_series() {
-  const std::int16_t hour = state.header.hour;
-  return state.header_day > 0 && hour >= 1 && hour <= hours_per_day;
-}
-
-void place_series() {
-  state.day_in_progress = state.header_day;
-  state.hour_count = static_cast<std::int16_t>(state.header.hour - 1);
-}
-
-// Warns when a later header disagrees with the running position in both its
-// date and its hour; a year field of 00 never warns. The storm is placed at the
-// running position all the same.
-void warn_if_out_of_sync() {
-  const StormHeader& h = state.header;
-  if (state.header_day == state.day_in_progress || h.hour == state.hour_count || h.year <= 0) return;
-  write_free_form(console, {"dates out of sync:"});
-  const DateText header_text = date_text(state.header_day);
-  write_free_form(console, {header_text, h.hour});
-  const DateText running_text = date_text(state.day_in_progress);
-  write_free_form(console, {running_text, state.hour_count});
-}
-
-void refuse_overlong_storm() {
-  if (state.header.duration <= longest_storm) return;
-  write_free_form(console, {"Storm Duration too Long: ", state.header.duration});
-  stop_program();
-}
-
-// Reads the whole storm before any of it is placed. Hours beyond the values
-// count are dry, and so is a value record that gives no value (a lone comma or
-// a slash): every slot is cleared before its record is read.
-void read_storm_values(std::int16_t input_unit) {
-  const std::int16_t duration = state.header.duration;
-  const std::int16_t values_count = state.header.values_count;
-  for (std::int16_t i = 0; i < duration; ++i) {
-    std::int32_t& slot = state.storm_values[static_cast<std::size_t>(i)];
-    slot = 0;
-    if (i < values_count && read_free_form(input_unit, {slot}, with_status) != io_status::done)
-      stop_with_conversion_error(broken_series);
+      if (day_in_progress_ == 0) {
+        if (carries_nothing_before_placing()) continue;
+        if (!can_place_series())
+          stop_with_conversion_error(bad_storm_header, input_unit_,
+                                     "the first storm header has no valid date or hour");
+        place_series();
+      } else {
+        warn_if_out_of_sync();
+      }
+      refuse_overlong_storm();
+      read_storm_values();
+      place_storm_hours();
+    }
+    deliver_day_in_progress();
   }
-}
 
-void deliver_day_in_progress(std::int16_t output_unit) {
-  daily_writer(output_unit, state.day_in_progress, state.day_hours, WriterMode::add_day);
-}
+ private:
+  IoStatus read_storm_header() {
+    StormHeader& h = header_;
+    return read_fields(input_unit_, storm_header_layout,
+                       {h.year, h.month, h.day, h.hour, h.values_count, h.duration}, with_status);
+  }
 
-// A day after 31 December 9999 has no date text.
-void begin_next_day() {
-  if (state.day_in_progress >= state.last_showable_day) stop_with_conversion_error(broken_series);
-  state.day_hours.fill(0);
-  state.hour_count = 0;
-  ++state.day_in_progress;
-}
+  void trace_storm_header() {
+    const StormHeader& h = header_;
+    write_free_form(console, {h.year, h.month, h.day, h.hour, h.values_count, h.duration});
+    const DateText header_text = date_text(header_day_);
+    write_free_form(console, {header_day_, header_text});
+  }
 
-void place_storm_hours(std::int16_t output_unit) {
-  const std::int16_t duration = state.header.duration;
-  for (std::int16_t i = 0; i < duration; ++i) {
-    state.day_hours[static_cast<std::size_t>(state.hour_count)] = state.storm_values[static_cast<std::size_t>(i)];
-    ++state.hour_count;
-    if (state.hour_count == hours_per_day) {
-      deliver_day_in_progress(output_unit);
-      begin_next_day();
+  // Before the series is placed, an undated header without hours (a blank
+  // line, for one) carries nothing and is skipped.
+  bool carries_nothing_before_placing() const { return header_day_ <= 0 && header_.duration <= 0; }
+
+  bool can_place_series() const {
+    const std::int16_t hour = header_.hour;
+    return header_day_ > 0 && hour >= 1 && hour <= hours_per_day;
+  }
+
+  void place_series() {
+    day_in_progress_ = header_day_;
+    hour_count_ = static_cast<std::int16_t>(header_.hour - 1);
+  }
+
+  // Warns when a later header disagrees with the running position in both its
+  // date and its hour; a year field of 00 never warns. The storm is placed at
+  // the running position all the same.
+  void warn_if_out_of_sync() {
+    const StormHeader& h = header_;
+    if (header_day_ == day_in_progress_ || h.hour == hour_count_ || h.year <= 0) return;
+    write_free_form(console, {"dates out of sync:"});
+    const DateText header_text = date_text(header_day_);
+    write_free_form(console, {header_text, h.hour});
+    const DateText running_text = date_text(day_in_progress_);
+    write_free_form(console, {running_text, hour_count_});
+    report_warning(WarningKind::dates_out_of_sync, input_unit_, header_day_,
+                   "dates out of sync: the storm header's date and hour are not where the series stands");
+  }
+
+  void refuse_overlong_storm() {
+    if (header_.duration <= longest_storm) return;
+    write_free_form(console, {"Storm Duration too Long: ", header_.duration});
+    stop_conversion(input_unit_, "storm duration too long: more than 5000 hours");
+  }
+
+  // Reads the whole storm before any of it is placed. Hours beyond the values
+  // count are dry, and so is a value record that gives no value (a lone comma
+  // or a slash): every slot is cleared before its record is read.
+  void read_storm_values() {
+    const std::int16_t duration = header_.duration;
+    const std::int16_t values_count = header_.values_count;
+    for (std::int16_t i = 0; i < duration; ++i) {
+      std::int32_t& slot = storm_values_[static_cast<std::size_t>(i)];
+      slot = 0;
+      if (i < values_count) {
+        const IoStatus status = read_free_form(input_unit_, {slot}, with_status);
+        if (status == io_status::end_of_file)
+          stop_with_conversion_error(broken_series, input_unit_, "the file ends inside a storm");
+        if (status != io_status::done)
+          stop_with_conversion_error(broken_series, input_unit_, "storm value record is not a number");
+      }
     }
   }
-}
+
+  void deliver_day_in_progress() {
+    daily_writer(output_unit_, day_in_progress_, day_hours_, WriterMode::add_day);
+  }
+
+  // A day after 31 December 9999 has no date text.
+  void begin_next_day() {
+    if (day_in_progress_ >= last_showable_day_)
+      stop_with_conversion_error(broken_series, input_unit_, "the series runs past 31 December 9999");
+    day_hours_.fill(0);
+    hour_count_ = 0;
+    ++day_in_progress_;
+  }
+
+  void place_storm_hours() {
+    const std::int16_t duration = header_.duration;
+    for (std::int16_t i = 0; i < duration; ++i) {
+      day_hours_[static_cast<std::size_t>(hour_count_)] = storm_values_[static_cast<std::size_t>(i)];
+      ++hour_count_;
+      if (hour_count_ == hours_per_day) {
+        deliver_day_in_progress();
+        begin_next_day();
+      }
+    }
+  }
+
+  std::int16_t input_unit_;
+  std::int16_t output_unit_;
+  std::int16_t trace_flag_;
+  StormHeader header_{};
+  std::int32_t header_day_ = 0;
+  std::int32_t day_in_progress_ = 0;  // 0 until a header has placed the series
+  std::int16_t hour_count_ = 0;       // hours of the day in progress already filled
+  std::int32_t last_showable_day_ = 0;
+  std::array<std::int32_t, hours_per_day> day_hours_{};
+  std::array<std::int32_t, longest_storm> storm_values_;  // filled before use
+};
 
 }  // namespace
 
 void storm_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
-  state.day_hours.fill(0);
-  state.day_in_progress = 0;
-  state.hour_count = 0;
-  state.last_showable_day = day_number(9999, 12, 31);
-  read_free_form(input_unit, {});  // the title line
-
-  for (;;) {
-    const IoStatus status = read_storm_header(input_unit);
-    if (status < 0) break;  // end of file
-    if (status > 0) stop_with_conversion_error(bad_storm_header);
-    const StormHeader& h = state.header;
-    state.header_day = day_number(h.year, h.month, h.day);
-    if (trace_flag > 0) trace_storm_header();
-
-    if (state.day_in_progress == 0) {
-      if (carries_nothing_before_placing()) continue;
-      if (!can_place_series()) stop_with_conversion_error(bad_storm_header);
-      place_series();
-    } else {
-      warn_if_out_of_sync();
-    }
-    refuse_overlong_storm();
-    read_storm_values(input_unit);
-    place_storm_hours(output_unit);
-  }
-  deliver_day_in_progress(output_unit);
+  StormConversion(input_unit, output_unit, trace_flag).run();
 }
 
 }  // namespace precipconv

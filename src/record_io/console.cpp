@@ -9,7 +9,8 @@
 
 #include "record_io/console_unit.h"
 #include "record_io/os_status.h"
-#include "record_io/program_end.h"
+#include "record_io/record_io_session.h"
+#include "record_io/session_parts.h"
 
 namespace precipconv {
 
@@ -24,9 +25,10 @@ constexpr char end_of_file_mark = 26;  // Ctrl+Z
 
 class ConsoleOutput final : public RecordSink {
  public:
-  void reset(int fd, bool terminal) {
+  void reset(int fd, bool terminal, ConsoleTextHandler* handler) {
     fd_ = fd;
     terminal_ = terminal;
+    handler_ = handler;
     length_ = 0;
     status_ = io_status::done;
     line_open_ = false;
@@ -65,7 +67,9 @@ class ConsoleOutput final : public RecordSink {
     }
     record_started_ = false;
     line_open_ = true;
-    if (terminal_) flush();
+    // A handler takes each record as it ends, so that its lines keep their
+    // place among the conversion's other news.
+    if (terminal_ || handler_ != nullptr) flush();
   }
 
   void stay() override { stay_met_ = true; }
@@ -104,7 +108,7 @@ class ConsoleOutput final : public RecordSink {
   }
 
   IoStatus flush() {
-    const IoStatus result = write_all(fd_, buffer_, length_);
+    const IoStatus result = deliver();
     length_ = 0;
     if (result != io_status::done && status_ == io_status::done) status_ = result;
     return result;
@@ -123,8 +127,15 @@ class ConsoleOutput final : public RecordSink {
     }
   }
 
+  IoStatus deliver() {
+    if (handler_ == nullptr) return write_all(fd_, buffer_, length_);
+    if (length_ > 0) handler_->take(std::string_view(buffer_, length_));
+    return io_status::done;
+  }
+
   int fd_ = 1;
   bool terminal_ = false;
+  ConsoleTextHandler* handler_ = nullptr;
   char buffer_[8192];
   std::size_t length_ = 0;
   IoStatus status_ = io_status::done;
@@ -196,16 +207,26 @@ class ConsoleInput final : public RecordSource {
   char record_[record_capacity];
 };
 
-struct ConsoleState {
+}  // namespace
+
+class ConsoleState {
+ public:
+  explicit ConsoleState(const ConsoleStreams& console_streams) : streams(console_streams) {
+    output.reset(streams.output_fd, streams.output_terminal, streams.output_handler);
+    input.reset(streams.input_fd, streams.input_interactive);
+  }
+
   ConsoleStreams streams;
   ConsoleOutput output;
   ConsoleInput input;
 };
 
-ConsoleState& state() {
-  static ConsoleState console_state;
-  return console_state;
-}
+ConsoleState* make_console_state(const ConsoleStreams& streams) { return new ConsoleState(streams); }
+void destroy_console_state(ConsoleState* state) { delete state; }
+
+namespace {
+
+ConsoleState& state() { return current_record_io().console(); }
 
 }  // namespace
 
@@ -218,13 +239,6 @@ ConsoleStreams standard_console_streams() {
   return streams;
 }
 
-void reset_console(const ConsoleStreams& streams) {
-  ConsoleState& s = state();
-  s.streams = streams;
-  s.output.reset(streams.output_fd, streams.output_terminal);
-  s.input.reset(streams.input_fd, streams.input_interactive);
-}
-
 void clear_console_screen() {
   if (!state().streams.output_terminal) return;
   state().output.put("\x1b[2J\x1b[H");
@@ -233,21 +247,21 @@ void clear_console_screen() {
 
 RecordSink& console_sink() { return state().output; }
 
-void end_console_write() {
+IoStatus end_console_write() {
   ConsoleOutput& output = state().output;
   const IoStatus status = output.status();
   output.end_statement();
-  if (status != io_status::done) raise_runtime_error(status, Operation::write, "CON");
+  return status;
 }
 
 RecordSource& console_source() { return state().input; }
 
-void begin_console_read() {
+IoStatus begin_console_read() {
   ConsoleOutput& output = state().output;
   output.before_read();
   const IoStatus status = output.status();
   output.end_statement();
-  if (status != io_status::done) raise_runtime_error(status, Operation::write, "CON");
+  return status;
 }
 
 void end_console_read() { state().output.after_read(); }
@@ -258,7 +272,7 @@ void write_console_raw(std::string_view bytes) { state().output.put(bytes); }
 
 void write_console_error(std::string_view bytes) {
   flush_console();
-  write_all(state().streams.error_fd, bytes.data(), bytes.size());
+  if (state().streams.error_fd >= 0) write_all(state().streams.error_fd, bytes.data(), bytes.size());
 }
 
 IoStatus flush_console() { return state().output.flush(); }

@@ -1,9 +1,21 @@
 #pragma once
 // The console unit: standard input, output and error as file descriptors, with
 // carriage control and the lazily written line end.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace precipconv {
+
+// The name of the console unit in reports and in the unit table.
+inline constexpr std::string_view console_unit_name = "CON";
+
+// Takes the console's output bytes in place of a file descriptor.
+class ConsoleTextHandler {
+ public:
+  virtual ~ConsoleTextHandler() = default;
+  virtual void take(std::string_view bytes) = 0;
+};
 
 struct ConsoleStreams {
   int input_fd = 0;
@@ -11,15 +23,15 @@ struct ConsoleStreams {
   int error_fd = 2;
   bool input_interactive = false;  // a terminal: long lines are "terminal buffer overflow"
   bool output_terminal = false;    // a terminal: the screen can be cleared; flush every record
+  // When set, the output bytes go here and output_fd is not used.
+  ConsoleTextHandler* output_handler = nullptr;
 };
 
 // The streams of this process, with the terminal tests made.
 ConsoleStreams standard_console_streams();
 
-// Sets up the console afresh (no line open, nothing buffered).
-void reset_console(const ConsoleStreams& streams);
-
-// Clears the screen and homes the cursor when standard output is a terminal.
+// Clears the screen and homes the cursor of the current session's console when
+// its standard output is a terminal.
 void clear_console_screen();
 
 }  // namespace precipconv

@@ -11,13 +11,15 @@ namespace precipconv {
 // Output records with carriage control. A statement's `stay` takes effect
 // when the statement ends (end_console_write).
 RecordSink& console_sink();
-void end_console_write();
+// 0, or the failure of the statement's output.
+[[nodiscard]] IoStatus end_console_write();
 
 // Input records, one line each. begin_console_read writes the pending line
 // end (unless the line stays open for typing) and flushes the output;
 // end_console_read closes the console line, whatever the read gave.
 RecordSource& console_source();
-void begin_console_read();
+// 0, or the failure of the output written out before the read.
+[[nodiscard]] IoStatus begin_console_read();
 void end_console_read();
 
 // Writes the line end of an open console line.

@@ -24,6 +24,8 @@ void InputFileBuffer::reset(std::size_t read_block, std::size_t max_record) {
   file_ended_ = false;
   read_failed_ = false;
   met_end_ = false;
+  record_number_ = 0;
+  bytes_read_ = 0;
 }
 
 bool InputFileBuffer::read_more(int fd, std::size_t at) {
@@ -38,6 +40,7 @@ bool InputFileBuffer::read_more(int fd, std::size_t at) {
       return false;
     }
     end_ = at + static_cast<std::size_t>(n);
+    bytes_read_ += static_cast<std::uint64_t>(n);
     return true;
   }
 }
@@ -106,6 +109,7 @@ IoStatus InputFileBuffer::next_record(int fd, std::string_view& record) {
   record = std::string_view(start, readable);
   record_start_ = next_start_;
   next_start_ = line_end < end_ ? line_end + 1 : end_;
+  ++record_number_;
   return io_status::done;
 }
 
@@ -114,6 +118,7 @@ void InputFileBuffer::back_up() {
     met_end_ = false;
     return;
   }
+  if (next_start_ != record_start_) --record_number_;
   next_start_ = record_start_;
 }
 

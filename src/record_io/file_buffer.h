@@ -2,6 +2,7 @@
 // Buffered record access to an open file: input records up to LF (CR or LF
 // ends the readable part), output records followed by CR LF.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class InputFileBuffer {
   IoStatus next_record(int fd, std::string_view& record);
   // The next record is the one read last again.
   void back_up();
+  // The number of the record read last (from 1) and the bytes read so far.
+  std::uint64_t record_number() const { return record_number_; }
+  std::uint64_t bytes_read() const { return bytes_read_; }
 
  private:
   bool read_more(int fd, std::size_t at);
@@ -33,6 +37,8 @@ class InputFileBuffer {
   bool file_ended_ = false;
   bool read_failed_ = false;
   bool met_end_ = false;
+  std::uint64_t record_number_ = 0;
+  std::uint64_t bytes_read_ = 0;
 };
 
 class OutputFileBuffer {

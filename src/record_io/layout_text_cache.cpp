@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "record_io/record_io_session.h"
+#include "record_io/session_parts.h"
+
 namespace precipconv {
 
 namespace {
@@ -19,11 +22,10 @@ constexpr std::size_t cache_entries = 8;
 struct Entry {
   std::array<char, max_cached_length> text{};
   std::size_t length = 0;
-  bool used = false;
   bool is_layout = false;
   Layout layout;
 
-  bool holds(std::string_view other) const { return used && other.size() == length && same_bytes(other.data()); }
+  bool holds(std::string_view other) const { return other.size() == length && same_bytes(other.data()); }
 
   // Compared word by word: the texts are short, a memcmp call costs more.
   bool same_bytes(const char* other) const {
@@ -39,39 +41,44 @@ struct Entry {
       if (text[i] != other[i]) return false;
     return true;
   }
+
+  const Layout* result() const { return is_layout ? &layout : nullptr; }
 };
-
-struct Cache {
-  std::array<Entry, cache_entries> entries;
-  std::size_t next_victim = 0;
-  Layout long_text_layout;  // the parse of the last text too long to keep
-};
-
-Cache& cache() {
-  static Cache layout_cache;
-  return layout_cache;
-}
-
-Entry& parse_into_entry(std::string_view text) {
-  Cache& c = cache();
-  Entry& entry = c.entries[c.next_victim];
-  c.next_victim = (c.next_victim + 1) % cache_entries;
-  std::copy(text.begin(), text.end(), entry.text.begin());
-  entry.length = text.size();
-  entry.used = true;
-  entry.is_layout = parse_layout(std::string_view(entry.text.data(), entry.length), entry.layout);
-  return entry;
-}
 
 }  // namespace
 
-const Layout* layout_of_text(std::string_view text) {
-  if (text.size() > max_cached_length)
-    return parse_layout(text, cache().long_text_layout) ? &cache().long_text_layout : nullptr;
-  for (const Entry& entry : cache().entries)
-    if (entry.holds(text)) return entry.is_layout ? &entry.layout : nullptr;
-  const Entry& entry = parse_into_entry(text);
-  return entry.is_layout ? &entry.layout : nullptr;
+class LayoutTextCache {
+ public:
+  const Entry* find(std::string_view text) const {
+    for (std::size_t i = 0; i < used_; ++i)
+      if (entries_[i].holds(text)) return &entries_[i];
+    return nullptr;
+  }
+
+  // The new entry of the text, or nullptr when the text cannot be kept.
+  const Entry* keep(std::string_view text) {
+    if (text.size() > max_cached_length || used_ == cache_entries) return nullptr;
+    Entry& entry = entries_[used_++];
+    std::copy(text.begin(), text.end(), entry.text.begin());
+    entry.length = text.size();
+    entry.is_layout = parse_layout(std::string_view(entry.text.data(), entry.length), entry.layout);
+    return &entry;
+  }
+
+ private:
+  std::array<Entry, cache_entries> entries_;
+  std::size_t used_ = 0;
+};
+
+LayoutTextCache* make_layout_text_cache() { return new LayoutTextCache; }
+void destroy_layout_text_cache(LayoutTextCache* cache) { delete cache; }
+
+const Layout* layout_of_text(std::string_view text, std::optional<Layout>& scratch) {
+  LayoutTextCache& cache = current_record_io().layout_texts();
+  if (const Entry* entry = cache.find(text)) return entry->result();
+  if (const Entry* entry = cache.keep(text)) return entry->result();
+  scratch.emplace();
+  return parse_layout(text, *scratch) ? &*scratch : nullptr;
 }
 
 }  // namespace precipconv

@@ -1,8 +1,5 @@
 #include "record_io/program_end.h"
 
-#include "record_io/console_unit.h"
-#include "record_io/unit_table.h"
-
 namespace precipconv {
 
 namespace {
@@ -16,10 +13,6 @@ std::string_view operation_label(Operation operation) {
     case Operation::backspace: return ": BACKSPACE(";
   }
   return ": ";
-}
-
-void report(IoStatus number, Operation operation, std::string_view unit_name) {
-  write_console_error(runtime_error_report(number, operation, unit_name));
 }
 
 }  // namespace
@@ -39,32 +32,10 @@ std::string runtime_error_report(IoStatus number, Operation operation, std::stri
   return text;
 }
 
-void stop_program() {
-  end_console_line();
-  write_console_raw("Stop - Program terminated.\r\n");
-  throw ProgramEnd{0};
-}
+void stop_program() { throw ProgramEnd{}; }
 
 void raise_runtime_error(IoStatus number, Operation operation, std::string_view unit_name) {
-  report(number, operation, unit_name);
-  throw ProgramEnd{1};
-}
-
-int finish_program(const ProgramEnd& end) {
-  int exit_status = end.exit_status;
-  std::string_view failed_name;
-  const IoStatus close_status = close_all_units(failed_name);
-  if (close_status != io_status::done) {
-    report(close_status, Operation::close, failed_name);
-    exit_status = 1;
-  }
-  end_console_line();
-  const IoStatus console_status = flush_console();
-  if (console_status != io_status::done && exit_status == 0) {
-    report(console_status, Operation::write, "CON");
-    exit_status = 1;
-  }
-  return exit_status;
+  throw ProgramEnd{true, number, operation, std::string(unit_name)};
 }
 
 }  // namespace precipconv

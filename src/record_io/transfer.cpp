@@ -1,5 +1,8 @@
 #include "record_io/transfer.h"
 
+#include <optional>
+
+#include "record_io/console.h"
 #include "record_io/console_unit.h"
 #include "record_io/free_form_input.h"
 #include "record_io/free_form_output.h"
@@ -13,7 +16,6 @@ namespace precipconv {
 
 namespace {
 
-constexpr std::string_view console_name = "CON";
 constexpr std::string_view internal_name = "internal";
 
 std::span<const OutItem> span_of(OutItems items) { return {items.begin(), items.size()}; }
@@ -42,9 +44,16 @@ IoStatus read_unit(std::int16_t unit, Read read) {
   return source != nullptr ? read(*source) : io_status::file_not_open_for_reading;
 }
 
+// The end of a console output statement: its failure ends the program.
+void end_console_statement() {
+  const IoStatus status = end_console_write();
+  if (status != io_status::done) raise_runtime_error(status, Operation::write, console_unit_name);
+}
+
 template <class Read>
 IoStatus read_console(Read read) {
-  begin_console_read();
+  const IoStatus written = begin_console_read();
+  if (written != io_status::done) raise_runtime_error(written, Operation::write, console_unit_name);
   const IoStatus status = read(console_source());
   end_console_read();
   return status;
@@ -66,7 +75,7 @@ IoStatus read_internal(std::span<const char> internal_text, const Layout& layout
 
 void write_fields(Console, const Layout& layout, OutItems items) {
   write_with_layout(console_sink(), layout, span_of(items));
-  end_console_write();
+  end_console_statement();
 }
 
 void write_fields(std::int16_t unit, const Layout& layout, OutItems items) {
@@ -80,12 +89,13 @@ void write_fields(std::span<char> internal_text, const Layout& layout, OutItems 
 }
 
 void write_fields(std::span<char> internal_text, std::string_view layout_text, OutItems items) {
-  if (const Layout* layout = layout_of_text(layout_text)) write_internal(internal_text, *layout, items);
+  std::optional<Layout> scratch;
+  if (const Layout* layout = layout_of_text(layout_text, scratch)) write_internal(internal_text, *layout, items);
 }
 
 void read_fields(Console, const Layout& layout, InItems items) {
   require_done(read_console([&](RecordSource& source) { return read_with_layout(source, layout, span_of(items)); }),
-               console_name);
+               console_unit_name);
 }
 
 void read_fields(std::int16_t unit, const Layout& layout, InItems items) {
@@ -106,12 +116,12 @@ IoStatus read_fields(std::span<const char> internal_text, const Layout& layout, 
 
 void write_free_form(Console, OutItems items) {
   write_free_form_items(console_sink(), span_of(items));
-  end_console_write();
+  end_console_statement();
 }
 
 void read_free_form(Console, InItems items) {
   require_done(read_console([&](RecordSource& source) { return read_free_form_items(source, span_of(items)); }),
-               console_name);
+               console_unit_name);
 }
 
 void read_free_form(std::int16_t unit, InItems items) {

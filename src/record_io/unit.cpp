@@ -12,7 +12,10 @@
 
 #include "record_io/file_buffer.h"
 #include "record_io/os_status.h"
+#include "record_io/console.h"
 #include "record_io/program_end.h"
+#include "record_io/record_io_session.h"
+#include "record_io/session_parts.h"
 #include "record_io/unit_table.h"
 
 namespace precipconv {
@@ -60,6 +63,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   void clear_status() { write_status_ = io_status::done; }
 
   void back_up() { input_.back_up(); }
+  UnitPosition position() const { return {input_.record_number(), input_.bytes_read()}; }
 
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
@@ -95,15 +99,29 @@ class FileUnit final : public RecordSource, public RecordSink {
   OutputFileBuffer output_;
 };
 
-struct UnitTable {
+}  // namespace
+
+class UnitTable {
+ public:
+  UnitTable(const FileBufferSizes& buffer_sizes, std::string_view reserved)
+      : sizes(buffer_sizes), reserved_name(reserved) {}
+  ~UnitTable() {
+    for (FileUnit& unit : units) unit.discard();
+  }
+
   std::array<FileUnit, max_units> units;
   FileBufferSizes sizes;
+  std::string_view reserved_name;  // the console unit's name, or empty
 };
 
-UnitTable& table() {
-  static UnitTable unit_table;
-  return unit_table;
+UnitTable* make_unit_table(const FileBufferSizes& sizes, std::string_view reserved_name) {
+  return new UnitTable(sizes, reserved_name);
 }
+void destroy_unit_table(UnitTable* table) { delete table; }
+
+namespace {
+
+UnitTable& table() { return current_record_io().units(); }
 
 FileUnit* find_unit(std::int16_t number) {
   for (FileUnit& unit : table().units)
@@ -133,6 +151,7 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 bool connected_elsewhere(std::int16_t number, std::string_view name) {
+  if (!table().reserved_name.empty() && same_name(table().reserved_name, name)) return true;
   for (const FileUnit& unit : table().units)
     if (unit.is_open() && unit.number() != number && same_name(unit.name(), name)) return true;
   return false;
@@ -190,6 +209,31 @@ IoStatus open_unit(std::int16_t unit, std::span<const char> name, ExistenceRule 
   return io_status::done;
 }
 
+IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name) {
+  const std::string_view unit_name = name.substr(0, max_name_length);
+  struct stat info {};
+  IoStatus status = io_status::done;
+  if (connected_elsewhere(unit, unit_name)) status = io_status::file_already_connected;
+  else if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) status = io_status::access_not_allowed;
+  else if (file_open_elsewhere(unit, info)) status = io_status::file_already_connected;
+  if (status == io_status::done && find_unit(unit) != nullptr) close_unit(unit);
+  FileUnit* slot = status == io_status::done ? free_slot() : nullptr;
+  if (status == io_status::done && slot == nullptr) status = io_status::too_many_open_files;
+  if (status != io_status::done) {
+    ::close(fd);
+    return status;
+  }
+  slot->attach(unit, unit_name, fd, info, false, table().sizes);
+  return io_status::done;
+}
+
+UnitPosition unit_position(std::int16_t unit) {
+  if (const FileUnit* open_unit = find_unit(unit)) return open_unit->position();
+  for (const FileUnit& closed : table().units)
+    if (closed.number() == unit) return closed.position();
+  return {};
+}
+
 void close_unit(std::int16_t unit) {
   FileUnit* open_unit = find_unit(unit);
   if (open_unit == nullptr) return;
@@ -199,13 +243,6 @@ void close_unit(std::int16_t unit) {
 
 void back_up_record(std::int16_t unit) {
   if (FileUnit* open_unit = find_unit(unit)) open_unit->back_up();
-}
-
-void set_file_buffer_sizes(const FileBufferSizes& sizes) { table().sizes = sizes; }
-
-void reset_units() {
-  for (FileUnit& unit : table().units) unit.discard();
-  table().sizes = FileBufferSizes{};
 }
 
 RecordSource* unit_source(std::int16_t unit) { return find_unit(unit); }
@@ -221,9 +258,9 @@ std::string_view unit_name(std::int16_t unit) {
   return open_unit != nullptr ? open_unit->name() : std::string_view("unit");
 }
 
-IoStatus close_all_units(std::string_view& failed_name) {
+IoStatus close_every_unit(UnitTable& units, std::string& failed_name) {
   IoStatus first_failure = io_status::done;
-  for (FileUnit& unit : table().units) {
+  for (FileUnit& unit : units.units) {
     if (!unit.is_open()) continue;
     const IoStatus status = unit.close();
     if (status != io_status::done && first_failure == io_status::done) {

@@ -1,7 +1,9 @@
 #pragma once
 // File units: the unit table, opening, closing and stepping back.
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "record_io/io_status.h"
 
@@ -23,17 +25,27 @@ void close_unit(std::int16_t unit);
 // last; after a read that met the end of the file it only clears that condition.
 void back_up_record(std::int16_t unit);
 
-// Sizes of the file buffers; tests make them tiny to exercise block edges.
+// Connects the unit to a file that is already open, under `name` (for
+// reports and the same-name rule); the unit owns `fd` from then on and closes
+// it. Output starts at the file's current position, nothing is cut. 6413 when
+// another unit has the same name or the same file, 6414 for a directory.
+[[nodiscard]] IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name);
+
+// How far the unit's input has come: the number of the record read last
+// (counted from 1; a step back counts it again) and the bytes read from the
+// file. Kept after the unit is closed, until its number is opened again.
+struct UnitPosition {
+  std::uint64_t record = 0;
+  std::uint64_t bytes = 0;
+};
+UnitPosition unit_position(std::int16_t unit);
+
+// Sizes of the file buffers of a session; tests make them tiny to exercise
+// block edges.
 struct FileBufferSizes {
   std::size_t read_block = 64 * 1024;    // bytes fetched per read
   std::size_t max_record = 1024 * 1024;  // longest readable part kept of an input record
   std::size_t write_block = 64 * 1024;   // bytes collected before a write
 };
-void set_file_buffer_sizes(const FileBufferSizes& sizes);
 
-}  // namespace precipconv
-
-namespace precipconv {
-// Closes nothing and forgets every unit: the table as at program start.
-void reset_units();
 }  // namespace precipconv

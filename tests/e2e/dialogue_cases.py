@@ -43,6 +43,9 @@ def stops():
         case("dialogue_stop_at_format_" + label, "in.txt\n%s\n" % typed,
              BANNER + FORMAT_MENU + STOP_AFTER_READ,
              files={"in.txt": NOAA_END_RECORD_ONLY}, expected={"in.txt": NOAA_END_RECORD_ONLY})
+    # A null answer keeps the format type of the record: 0 in the first pass.
+    case("dialogue_stop_at_null_format_in_first_pass", "in.txt\n,\n", BANNER + FORMAT_MENU + STOP_AFTER_READ,
+         files={"in.txt": NOAA_END_RECORD_ONLY})
     case("dialogue_stop_at_blank_output_name", "in.txt\n2\n\n",
          BANNER + FORMAT_MENU + OUTPUT_PROMPT + STOP_AFTER_READ,
          files={"in.txt": EMPTY_EARTHINFO})
@@ -60,6 +63,13 @@ def failed_opens():
     # The same file under another path, and through a symbolic link: the input
     # must not be cut off by opening it as the output.
     one_refusal = BANNER + FORMAT_MENU + OUTPUT_PROMPT + OPEN_FAILURE_ON_OPEN_LINE
+    # The console is connected under the name CON: a file of that name, in any
+    # letter case, is already connected, as input and as output.
+    case("dialogue_file_named_con_is_connected", "con\nin.txt\n3\nCon\n\n",
+         BANNER + OPEN_FAILURE_AFTER_READ + NEXT_BANNER + FORMAT_MENU + OUTPUT_PROMPT +
+         OPEN_FAILURE_ON_OPEN_LINE + NEXT_BANNER + STOP_AFTER_READ,
+         files={"con": NOAA_END_RECORD_ONLY, "in.txt": NOAA_END_RECORD_ONLY},
+         expected={"con": NOAA_END_RECORD_ONLY})
     case("dialogue_output_is_input_by_other_path", "in.txt\n3\n./in.txt\nin.txt\n3\nlink.txt\n\n",
          one_refusal + CRLF + one_refusal + NEXT_BANNER + STOP_AFTER_READ,
          files={"in.txt": NOAA_END_RECORD_ONLY}, symlinks={"link.txt": "in.txt"},
@@ -110,6 +120,16 @@ def conversions():
          files={"end.txt": NOAA_END_RECORD_ONLY, "empty.txt": EMPTY_EARTHINFO},
          expected={"a.txt": description("First pass"), "b.txt": description("Second pass"),
                    "end.txt": NOAA_END_RECORD_ONLY})
+    # A null answer ("," or "/") at the format prompt keeps the type of the
+    # pass before, made positive: the later passes convert as type 3 without
+    # trace lines.
+    case("dialogue_null_format_keeps_type_of_pass_before",
+         "end.txt\n-3\na.txt\nFirst pass\nend.txt\n,\nb.txt\nSecond pass\nend.txt\n/\nc.txt\nThird pass\n\n",
+         BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER + CONVERSION_TO_SUMMARY + NEXT_BANNER +
+         CONVERSION_TO_SUMMARY + NEXT_BANNER + STOP_AFTER_READ,
+         files={"end.txt": NOAA_END_RECORD_ONLY},
+         expected={"a.txt": description("First pass"), "b.txt": description("Second pass"),
+                   "c.txt": description("Third pass")})
 
 
 def runtime_errors():

@@ -135,15 +135,18 @@ converted("t3_year_1048",
           [day_record(1948, 7, 4, {5: 12})],
           answers_text=ONE_PASS_TRACED)
 
-# Year fields whose year would be above 9999 (9000 exactly at the limit, 32767
-# beyond the int16 range once 1000 is added): code 3 before any trace line.
-# The next pass follows the failure's summary.
+# Year fields whose year would be above 9999: 9000 gives the year 10000, whose
+# trace line comes before the date check and its code 3; 32767 is beyond the
+# int16 range once 1000 is added: code 3 without a trace line. The next pass
+# follows the failure's summary.
 passes("t3_year_field_above_9999", [
     ([JULY_PERIOD, "8 948 7 3", "9 2 8", "9 25 0", "8 948 7 5", "9 1 1", "9 25 0",
       "8 9000 7 6", "9 1 1", "9 25 0", "10"],
-     JULY_1948 + trace(1948, 7, 3) + trace(1948, 7, 5) + progress(july(3)) + conversion_error(3),
+     JULY_1948 + trace(1948, 7, 3) + trace(1948, 7, 5) + progress(july(3)) + trace(10000, 7, 6)
+     + conversion_error(3),
      (july(1), july(4), 1, 3, 0),
      [day_record(1948, 7, 3, {2: 8})]),
+    # Above 31767 the year does not fit an int16: no trace line.
     ([JULY_PERIOD, "8 32767 7 6", "9 1 1", "9 25 0", "10"],
      JULY_1948 + conversion_error(3),
      NO_DAYS, []),

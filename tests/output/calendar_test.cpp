@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "output/output_session.h"
+
 namespace precipconv {
 namespace {
 
@@ -147,7 +149,6 @@ TEST(YmdText, FourDigitYearAndTwoDigitMonthAndDay) {
 }
 
 TEST(DateText, RepeatsTheDateProducedLastForNumbersThatAreNoDate) {
-  reset_calendar();
   EXPECT_EQ(text_of(date_text(0)), "19000000|");
   EXPECT_EQ(text_of(date_text(1)), "19000101|");
   EXPECT_EQ(text_of(date_text(17718)), "19480704|");
@@ -155,7 +156,8 @@ TEST(DateText, RepeatsTheDateProducedLastForNumbersThatAreNoDate) {
   EXPECT_EQ(text_of(date_text(-5)), "19480704|");
   EXPECT_EQ(text_of(date_text(364886)), "28990101|");
   EXPECT_EQ(text_of(date_text(2958525)), "99991231|");
-  reset_calendar();
+  // Another session retains its own date.
+  const OutputSession other;
   EXPECT_EQ(text_of(date_text(0)), "19000000|");
 }
 

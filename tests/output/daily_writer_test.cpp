@@ -48,14 +48,10 @@ std::string summary(std::string_view first, std::string_view last, std::string_v
 class DailyWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_calendar();
-    reset_daily_writer();
     ASSERT_EQ(open_unit(output_unit, {file_name.data(), file_name.size()}, ExistenceRule::create_or_replace), 0);
   }
   void TearDown() override {
     close_unit(output_unit);
-    reset_daily_writer();
-    reset_calendar();
   }
 
   static void start() { daily_writer(0, 0, dry_hours, WriterMode::start); }
@@ -136,7 +132,8 @@ TEST_F(DailyWriter, SummariesOfDeliveredDays) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ConsoleCapture capture;
+    ConsoleCapture capture;  // a session of its own, with its own units
+    ASSERT_EQ(open_unit(output_unit, {file_name.data(), file_name.size()}, ExistenceRule::create_or_replace), 0);
     // As in a conversion, a console line is open before the writer starts.
     write_free_form(console, {"reader"});
     std::string expected = "reader";

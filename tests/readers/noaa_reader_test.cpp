@@ -30,13 +30,6 @@ std::span<const char> name_of(std::string_view name) { return {name.data(), name
 
 class NoaaReader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_units();
-    reset_daily_writer();
-    reset_calendar();
-  }
-  void TearDown() override { reset_units(); }
-
   // Converts `input` (in.txt) into out.txt as one pass of the dialogue does.
   void convert(std::string_view input) {
     write_file("in.txt", input);

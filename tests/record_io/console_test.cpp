@@ -74,7 +74,7 @@ TEST(ConsoleDialogue, AReadWritesThePendingLineEndUnlessThePromptStays) {
 TEST(ConsoleDialogue, TheStopEndsAnOpenLineFirst) {
   ConsoleCapture screen;
   write_free_form(console, {"File Conversion Error, Code =", std::int16_t{1}});
-  EXPECT_THROW(stop_program(), ProgramEnd);
+  EXPECT_EQ(screen.program_end_of([] { stop_program(); }), 0);
   EXPECT_EQ(screen.output(), "File Conversion Error, Code =          1\r\nStop - Program terminated.\r\n");
 }
 
@@ -84,7 +84,7 @@ TEST(ConsoleInput, LinesEmptyLinesAndTheEndOfInput) {
   read_free_form(console, {value});  // empty lines do not answer a free-form read
   EXPECT_EQ(value, 3);
   std::array<char, 64> name{};
-  EXPECT_THROW(read_fields(console, make_layout("A64"), {name}), ProgramEnd);
+  EXPECT_EQ(screen.program_end_of([&] { read_fields(console, make_layout("A64"), {name}); }), 1);
   EXPECT_EQ(screen.errors(), "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
 }
 
@@ -108,7 +108,7 @@ TEST(ConsoleInput, LongLinesOverflowOnlyAnInteractiveConsole) {
   {
     ConsoleCapture screen(long_line, true);
     std::array<char, 140> text{};
-    EXPECT_THROW(read_fields(console, make_layout("A140"), {text}), ProgramEnd);
+    EXPECT_EQ(screen.program_end_of([&] { read_fields(console, make_layout("A140"), {text}); }), 1);
     EXPECT_EQ(screen.errors(), "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n");
   }
   {

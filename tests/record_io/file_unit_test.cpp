@@ -28,11 +28,6 @@ std::span<const char> name_of(std::string_view name) { return {name.data(), name
 
 class FileUnit : public ::testing::TestWithParam<FileBufferSizes> {
  protected:
-  void SetUp() override {
-    reset_units();
-    set_file_buffer_sizes(GetParam());
-  }
-  void TearDown() override { reset_units(); }
 
   // Every record of the file as A40 texts without trailing blanks, then "EOF".
   std::vector<std::string> records_of(std::string_view bytes) {
@@ -53,7 +48,8 @@ class FileUnit : public ::testing::TestWithParam<FileBufferSizes> {
   }
 
   TempDir dir;
-  ConsoleCapture screen;
+  // A session whose file buffers have the sizes of the test.
+  ConsoleCapture screen{{}, false, GetParam()};
 };
 
 TEST_P(FileUnit, RecordsEndAtLineFeedsAndCarriageReturnsEndTheirReadablePart) {
@@ -107,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(BufferSizes, FileUnit,
 
 class Opening : public ::testing::Test {
  protected:
-  void SetUp() override { reset_units(); }
-  void TearDown() override { reset_units(); }
   TempDir dir;
   ConsoleCapture screen;
 };
@@ -142,12 +136,7 @@ TEST_F(Opening, TheFileOpenOnAnotherUnitCannotBeOpenedAgain) {
 TEST_F(Opening, AFullDeviceIsARunTimeErrorWhenTheDataIsWrittenOut) {
   ASSERT_EQ(open_unit(output_unit, name_of("/dev/full"), ExistenceRule::create_or_replace), 0);
   write_fields(output_unit, make_layout("A"), {"day"});
-  try {
-    close_unit(output_unit);
-    FAIL() << "no run-time error";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exit_status, 1);
-  }
+  EXPECT_EQ(screen.program_end_of([] { close_unit(output_unit); }), 1);
   EXPECT_EQ(screen.errors(), "\r\nrun-time error F6422: CLOSE(/dev/full)\r\n- no space left on device\r\n");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "record_io/transfer.h"
@@ -24,7 +25,8 @@ TEST(LayoutTextCache, GivesTheSameLayoutAsAFreshParse) {
       SCOPED_TRACE(text);
       Layout fresh;
       ASSERT_TRUE(parse_layout(text, fresh));
-      const Layout* kept = layout_of_text(text);
+      std::optional<Layout> scratch;
+      const Layout* kept = layout_of_text(text, scratch);
       ASSERT_NE(kept, nullptr);
       ASSERT_EQ(kept->count, fresh.count);
       for (std::size_t i = 0; i < fresh.count; ++i) {
@@ -56,9 +58,10 @@ TEST(LayoutTextCache, MoreTextsThanEntriesAndTextsThatAreNoLayout) {
       EXPECT_EQ(written(text, 5), std::string(static_cast<std::size_t>(width - 1), ' ') + "5" +
                                       std::string(static_cast<std::size_t>(12 - width), ' ') + "|");
     }
-    EXPECT_EQ(layout_of_text("(q12)"), nullptr);
-    EXPECT_EQ(layout_of_text("(i12"), nullptr);
-    EXPECT_EQ(layout_of_text("(I4, \"an unclosed literal that is far too long to keep"), nullptr);
+    std::optional<Layout> scratch;
+    EXPECT_EQ(layout_of_text("(q12)", scratch), nullptr);
+    EXPECT_EQ(layout_of_text("(i12", scratch), nullptr);
+    EXPECT_EQ(layout_of_text("(I4, \"an unclosed literal that is far too long to keep", scratch), nullptr);
   }
 }
 

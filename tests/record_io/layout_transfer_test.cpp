@@ -109,7 +109,7 @@ TEST(LayoutWrite, WritingPastAnInternalTextIsARunTimeError) {
     SCOPED_TRACE(layout);
     Layout parsed;
     ASSERT_TRUE(parse_layout(layout, parsed));
-    EXPECT_THROW(write_fields(text, parsed, {1, 2}), ProgramEnd);
+    EXPECT_EQ(screen.program_end_of([&] { write_fields(text, parsed, {1, 2}); }), 1);
   }
   EXPECT_NE(screen.errors().find("run-time error F6600: WRITE(internal)\r\n- internal file overflow\r\n"),
             std::string::npos);
@@ -117,7 +117,6 @@ TEST(LayoutWrite, WritingPastAnInternalTextIsARunTimeError) {
 
 TEST(LayoutWrite, RecordsOfAFile) {
   testing::TempDir dir;
-  reset_units();
   const std::string name = "out.txt";
   ASSERT_EQ(open_unit(2, std::span<const char>(name.data(), name.size()), ExistenceRule::create_or_replace), 0);
   write_fields(2, make_layout(R"(/, " a", I3, /, /)"), {7});
@@ -131,7 +130,6 @@ TEST(LayoutWrite, RecordsOfAFile) {
 TEST(LayoutRead, CarriageReturnEndsAFieldWithoutBeingConsumed) {
   testing::TempDir dir;
   testing::ConsoleCapture screen;
-  reset_units();
   testing::write_file("in.txt", "12\r34\n56\n");
   const std::string name = "in.txt";
   ASSERT_EQ(open_unit(1, std::span<const char>(name.data(), name.size()), ExistenceRule::must_exist), 0);

@@ -49,7 +49,8 @@ TEST(SingleField, AFieldWiderThanTheTextOverflowsAndLeavesItBlank) {
   testing::ConsoleCapture screen;
   std::array<char, 4> text;
   text.fill('.');
-  EXPECT_THROW(write_fields(std::span<char>(text), make_layout("I5"), {std::int32_t{1}}), ProgramEnd);
+  EXPECT_EQ(screen.program_end_of([&] { write_fields(std::span<char>(text), make_layout("I5"), {std::int32_t{1}}); }),
+            1);
   EXPECT_EQ(text_of(text), "    |");
   EXPECT_NE(screen.errors().find("run-time error F6600: WRITE(internal)\r\n- internal file overflow\r\n"),
             std::string::npos);

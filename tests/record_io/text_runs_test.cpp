@@ -32,7 +32,6 @@ TEST(TextRuns, FileRecordsAcrossRepeatsLiteralsAndLayoutRestarts) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.layout);
     testing::TempDir dir;
-    reset_units();
     const std::string name = "out.txt";
     ASSERT_EQ(open_unit(2, std::span<const char>(name.data(), name.size()), ExistenceRule::create_or_replace), 0);
     Layout layout;
@@ -45,7 +44,6 @@ TEST(TextRuns, FileRecordsAcrossRepeatsLiteralsAndLayoutRestarts) {
 
 TEST(TextRuns, TextsOfTwoCharactersAndWiderFields) {
   testing::TempDir dir;
-  reset_units();
   const std::string name = "out.txt";
   ASSERT_EQ(open_unit(2, std::span<const char>(name.data(), name.size()), ExistenceRule::create_or_replace), 0);
   const std::array<char, 6> pairs = {'a', 'b', 'c', 'd', 'e', 'f'};
@@ -72,7 +70,9 @@ TEST(TextRuns, AnInternalTextKeepsTheTextsThatFitBeforeItOverflows) {
   testing::ConsoleCapture screen;
   std::array<char, 4> text{};
   text.fill('.');
-  EXPECT_THROW(write_fields(std::span<char>(text), make_layout("10A1"), {OutItem::characters("abcdef")}), ProgramEnd);
+  EXPECT_EQ(screen.program_end_of(
+                [&] { write_fields(std::span<char>(text), make_layout("10A1"), {OutItem::characters("abcdef")}); }),
+            1);
   EXPECT_EQ(std::string(text.data(), text.size()) + "|", "abcd|");
   EXPECT_NE(screen.errors().find("run-time error F6600: WRITE(internal)\r\n- internal file overflow\r\n"),
             std::string::npos);

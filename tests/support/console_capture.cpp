@@ -4,20 +4,36 @@
 
 namespace precipconv::testing {
 
-ConsoleCapture::ConsoleCapture(std::string_view typed, bool interactive)
-    : input_("stdin", typed), output_("stdout"), errors_("stderr") {
-  streams_.input_fd = input_.fd();
-  streams_.output_fd = output_.fd();
-  streams_.error_fd = errors_.fd();
-  streams_.input_interactive = interactive;
-  reset_console(streams_);
+namespace {
+
+ConsoleStreams streams_of(const MemoryFile& input, const MemoryFile& output, const MemoryFile& errors,
+                          bool interactive) {
+  ConsoleStreams streams;
+  streams.input_fd = input.fd();
+  streams.output_fd = output.fd();
+  streams.error_fd = errors.fd();
+  streams.input_interactive = interactive;
+  return streams;
 }
 
-// The console lets go of the memory files before they are closed.
-ConsoleCapture::~ConsoleCapture() { reset_console(ConsoleStreams{}); }
+}  // namespace
+
+SessionSettings ConsoleCapture::settings_of(const ConsoleStreams& streams, const FileBufferSizes& buffers) {
+  SessionSettings settings;
+  settings.record_io.console = streams;
+  settings.record_io.buffers = buffers;
+  return settings;
+}
+
+ConsoleCapture::ConsoleCapture(std::string_view typed, bool interactive, const FileBufferSizes& buffers)
+    : input_("stdin", typed),
+      output_("stdout"),
+      errors_("stderr"),
+      streams_(streams_of(input_, output_, errors_, interactive)),
+      session_(settings_of(streams_, buffers)) {}
 
 std::string ConsoleCapture::output() const {
-  flush_console();
+  static_cast<void>(flush_console());
   return output_.contents();
 }
 

@@ -1,0 +1,169 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "conversion/conversion.h"
+#include "conversion/conversion_session.h"
+#include "conversion/run_conversion.h"
+#include "record_io/console_unit.h"
+#include "record_io/program_end.h"
+#include "record_io/unit.h"
+
+namespace precipconv {
+
+namespace {
+
+constexpr std::int16_t input_unit = 1;
+constexpr std::int16_t output_unit = 2;
+
+// Hands the conversion's news to the caller's listener: the console's lines as
+// trace lines (a conversion has no console of its own, and with the trace flag
+// off the readers write nothing to it but their period and error lines, which
+// the outcome and the messages carry), the counted days and the warnings.
+class ListenerBridge final : public ConsoleTextHandler, public DayListener, public ReaderListener {
+ public:
+  ListenerBridge(ConversionListener* listener, bool trace) : listener_(listener), trace_(trace) {}
+
+  void take(std::string_view bytes) override {
+    if (!trace_ || listener_ == nullptr) return;
+    for (const char c : bytes) {
+      if (c == '\r' || c == '\n') {
+        end_line();
+      } else if (line_length_ < line_.size()) {
+        line_[line_length_++] = c;
+      }
+    }
+  }
+
+  // A line that the console left open (the last one) is a line too.
+  void finish() { end_line(); }
+
+  void day_counted(std::int32_t day, float total) override {
+    if (listener_ != nullptr) listener_->day_counted(day, total);
+  }
+
+  void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
+    if (listener_ != nullptr) listener_->warning(kind, line, day, text);
+  }
+
+ private:
+  void end_line() {
+    if (line_length_ > 0) listener_->trace_line(std::string_view(line_.data(), line_length_));
+    line_length_ = 0;
+  }
+
+  ConversionListener* listener_;
+  bool trace_;
+  std::array<char, 512> line_{};  // a console line longer than this is cut
+  std::size_t line_length_ = 0;
+};
+
+DescriptionText description_text(std::string_view description) {
+  DescriptionText text;
+  text.fill(' ');
+  std::copy_n(description.begin(), std::min(description.size(), text.size()), text.begin());
+  return text;
+}
+
+// "run-time error F6501: READ(st.txt) - end of file encountered": the report
+// on one line.
+std::string one_line_report(IoStatus number, Operation operation, std::string_view unit_name) {
+  std::string report = runtime_error_report(number, operation, unit_name);
+  std::string line;
+  for (const char c : report) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+      continue;
+    }
+    line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+void note_runtime_error(ConversionOutcome& outcome, IoStatus number, Operation operation, std::string_view name) {
+  outcome.result = ConversionResult::runtime_error;
+  outcome.reason = one_line_report(number, operation, name);
+}
+
+bool attach_both_units(const ConversionRequest& request, ConversionOutcome& outcome) {
+  IoStatus status = attach_unit(input_unit, request.input_fd, request.input_name);
+  if (status != io_status::done) {
+    if (request.output_fd >= 0) ::close(request.output_fd);
+    note_runtime_error(outcome, status, Operation::open, request.input_name);
+    return false;
+  }
+  status = attach_unit(output_unit, request.output_fd, request.output_name);
+  if (status != io_status::done) {
+    note_runtime_error(outcome, status, Operation::open, request.output_name);
+    return false;
+  }
+  return true;
+}
+
+void take_end(const ProgramEnd& end, ConversionOutcome& outcome) {
+  if (end.runtime_error) note_runtime_error(outcome, end.number, end.operation, end.unit_name);
+}
+
+void take_reader_error(const ConversionError& error, ConversionOutcome& outcome) {
+  if (!error.reported || outcome.result != ConversionResult::converted) return;
+  outcome.result = ConversionResult::conversion_error;
+  outcome.error_code = error.code;
+  outcome.line = error.line;
+  outcome.reason = error.reason;
+}
+
+}  // namespace
+
+ConversionOutcome convert(const ConversionRequest& request) {
+  ConversionOutcome outcome;
+  const InputFormat* format = find_input_format(request.format_type);
+  if (format == nullptr) {
+    if (request.input_fd >= 0) ::close(request.input_fd);
+    if (request.output_fd >= 0) ::close(request.output_fd);
+    outcome.result = ConversionResult::conversion_error;
+    outcome.reason = "the format type is not 1, 2 or 3";
+    return outcome;
+  }
+
+  ListenerBridge bridge(request.listener, request.trace);
+  SessionSettings settings;
+  settings.record_io.console.input_fd = -1;
+  settings.record_io.console.error_fd = -1;
+  settings.record_io.console.output_handler = &bridge;
+  settings.record_io.console_unit = false;
+  settings.record_io.fast_lanes = request.fast_lanes;
+  settings.output.console_reports = false;
+  settings.output.listener = &bridge;
+  settings.reader_listener = &bridge;
+  ConversionSession session(settings);
+
+  if (attach_both_units(request, outcome)) {
+    try {
+      run_conversion(input_unit, output_unit, *format, request.trace ? 1 : 0,
+                     description_text(request.description));
+    } catch (const ProgramEnd& end) {
+      take_end(end, outcome);
+    }
+  }
+  const UnitPosition position = unit_position(input_unit);
+  std::string failed_name;
+  const IoStatus close_status = session.record_io.close_all_units(failed_name);
+  if (close_status != io_status::done && outcome.result == ConversionResult::converted)
+    note_runtime_error(outcome, close_status, Operation::close, failed_name);
+  take_reader_error(session.readers.error, outcome);
+  if (outcome.result == ConversionResult::runtime_error) outcome.line = static_cast<std::int64_t>(position.record);
+
+  outcome.counts = session.output.counts;
+  outcome.days_missing = days_missing(outcome.counts);
+  outcome.input_bytes = position.bytes;
+  outcome.input_lines = position.record;
+  // The console cannot fail: its bytes go to the bridge.
+  static_cast<void>(flush_console());
+  bridge.finish();
+  return outcome;
+}
+
+}  // namespace precipconv

@@ -1,0 +1,43 @@
+#pragma once
+// What the daily output keeps for one run: the counts of the conversion under
+// way, the date retained by date_text, and whether the console shows the
+// progress line and the summary. Bound to its thread like the record layer's
+// session.
+#include <cstdint>
+
+#include "output/calendar.h"
+#include "output/conversion_summary.h"
+#include "record_io/thread_binding.h"
+
+namespace precipconv {
+
+// Hears of every counted day, dry or wet: its day number and hourly total.
+class DayListener {
+ public:
+  virtual ~DayListener() = default;
+  virtual void day_counted(std::int32_t day, float total) = 0;
+};
+
+struct OutputSettings {
+  bool console_reports = true;  // the progress line and the summary on the console
+  DayListener* listener = nullptr;
+};
+
+class OutputSession {
+ public:
+  explicit OutputSession(const OutputSettings& settings = {}) : settings_(settings) {}
+  OutputSession(const OutputSession&) = delete;
+  OutputSession& operator=(const OutputSession&) = delete;
+
+  const OutputSettings& settings() const { return settings_; }
+  DayCounts counts;
+  CalendarDate retained_date;  // all zero until date_text first gives a date
+
+ private:
+  OutputSettings settings_;
+  ThreadBinding<OutputSession> binding_{*this};
+};
+
+inline OutputSession& current_output() { return ThreadBinding<OutputSession>::current(); }
+
+}  // namespace precipconv

@@ -1,0 +1,47 @@
+#include "readers/conversion_report.h"
+
+#include <string>
+
+#include "record_io/program_end.h"
+#include "record_io/transfer.h"
+#include "record_io/unit.h"
+
+namespace precipconv {
+
+namespace {
+
+std::int64_t current_line(std::int16_t input_unit) {
+  return static_cast<std::int64_t>(unit_position(input_unit).record);
+}
+
+void note_error(std::int16_t code, std::int16_t input_unit, std::string_view reason) {
+  ConversionError& error = current_readers().error;
+  error.reported = true;
+  error.code = code;
+  error.line = current_line(input_unit);
+  error.reason = std::string(reason);
+}
+
+}  // namespace
+
+void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason) {
+  note_error(code, input_unit, reason);
+  write_free_form(console, {"File Conversion Error, Code =", code});
+}
+
+void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason) {
+  report_conversion_error(code, input_unit, reason);
+  stop_program();
+}
+
+void stop_conversion(std::int16_t input_unit, std::string_view reason) {
+  note_error(0, input_unit, reason);
+  stop_program();
+}
+
+void report_warning(WarningKind kind, std::int16_t input_unit, std::int32_t day, std::string_view text) {
+  if (ReaderListener* listener = current_readers().listener())
+    listener->warning(kind, current_line(input_unit), day, text);
+}
+
+}  // namespace precipconv

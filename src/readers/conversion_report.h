@@ -1,0 +1,24 @@
+#pragma once
+// The readers' reports: the conversion error line and the warnings, on the
+// console and to the reader session's listener.
+#include <cstdint>
+#include <string_view>
+
+#include "readers/reader_session.h"
+
+namespace precipconv {
+
+// "File Conversion Error, Code =" with the code on the console; the error, with
+// the input unit's current line and the reason, is noted in the session.
+void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason);
+
+// The report, then the stop of the program.
+[[noreturn]] void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason);
+
+// A stop that prints its own message (no code); the reason is noted.
+[[noreturn]] void stop_conversion(std::int16_t input_unit, std::string_view reason);
+
+// Tells the listener of a warning whose console lines the reader wrote.
+void report_warning(WarningKind kind, std::int16_t input_unit, std::int32_t day, std::string_view text);
+
+}  // namespace precipconv

@@ -1,0 +1,51 @@
+#pragma once
+// What the readers keep for one run: who hears of their warnings, the last
+// conversion error, and the Earth Info reader's error code, which a dialogue
+// keeps from one conversion to the next. Bound to its thread like the record
+// layer's session.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "record_io/thread_binding.h"
+
+namespace precipconv {
+
+enum class WarningKind : std::uint8_t {
+  dates_out_of_sync,  // a storm header that disagrees with the running date and hour
+  incorrect_total,    // an Earth Info day whose stated total does not match its hours
+};
+
+class ReaderListener {
+ public:
+  virtual ~ReaderListener() = default;
+  // `line` is the input record the warning is about; `day` its day number (0 for none).
+  virtual void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) = 0;
+};
+
+// A conversion error as a reader reported it.
+struct ConversionError {
+  bool reported = false;
+  std::int16_t code = 0;  // 0 for a stop without a code
+  std::int64_t line = 0;  // the input record read last when it was found; 0 for none
+  std::string reason;
+};
+
+class ReaderSession {
+ public:
+  explicit ReaderSession(ReaderListener* listener = nullptr) : listener_(listener) {}
+  ReaderSession(const ReaderSession&) = delete;
+  ReaderSession& operator=(const ReaderSession&) = delete;
+
+  ReaderListener* listener() const { return listener_; }
+  ConversionError error;
+  std::int16_t earthinfo_error_code = 0;
+
+ private:
+  ReaderListener* listener_;
+  ThreadBinding<ReaderSession> binding_{*this};
+};
+
+inline ReaderSession& current_readers() { return ThreadBinding<ReaderSession>::current(); }
+
+}  // namespace precipconv
