@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <system_error>
 
+#include "readers/input_formats.h"
+
 #ifndef PRECIPCONV_VERSION
 #error "PRECIPCONV_VERSION must be defined by the build"
 #endif
@@ -26,17 +28,21 @@ struct OptionSpec {
   ApplyOption apply;  // null for --help and --version, which the parser handles
 };
 
+// A format by its number or its short name (from the format table), or auto.
 bool apply_type(CommandLineOptions& options, const char* value, std::string& error) {
   const std::string_view text = value;
   if (text == "auto") {
     options.format_type = 0;
-  } else if (text == "1" || text == "2" || text == "3") {
-    options.format_type = static_cast<std::int16_t>(text[0] - '0');
-  } else {
-    error = "--type must be 1, 2, 3 or auto, not '" + std::string(text) + "'";
-    return false;
+    return true;
   }
-  return true;
+  for (const InputFormat& format : input_formats) {
+    if (text == format.name || text == std::to_string(format.number)) {
+      options.format_type = format.number;
+      return true;
+    }
+  }
+  error = "--type must be 1, 2, 3 or auto, not '" + std::string(text) + "'";
+  return false;
 }
 
 bool apply_output(CommandLineOptions& options, const char* value, std::string& error) {
@@ -105,9 +111,9 @@ bool apply_summary(CommandLineOptions& options, const char* value, std::string& 
 // Every option, in the order of --help. A new option is one more row.
 constexpr std::array option_table = {
     OptionSpec{"type", 't', "1|2|3|auto",
-               "the input format: 1 storm file, 2 Earth Info,\n"
-               "3 NOAA Release B; auto (the default) tells it\n"
-               "from the first lines",
+               "the input format: 1 (or storm) K7 storm file,\n"
+               "2 (earthinfo) Earth Info, 3 (noaa) NOAA Release B;\n"
+               "auto (the default) tells it from the first lines",
                apply_type},
     OptionSpec{"output", 'o', "FILE", "the output file of the one INPUT;\n- is standard output", apply_output},
     OptionSpec{"output-dir", 0, "DIR", "write each output into DIR\n(default: beside its input)",

@@ -1,14 +1,18 @@
 #include "command_line/safe_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace precipconv {
 
@@ -32,6 +36,23 @@ bool rename_without_replacing(const std::string& from, const std::string& to) {
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+}
+
+// Follows links from the name on, a link to a file that does not exist yet
+// included, so that the rename replaces the file and keeps the links.
+std::string without_links(std::string name) {
+  constexpr int most_links = 40;
+  for (int i = 0; i < most_links; ++i) {
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) break;
+    target.resize(static_cast<std::size_t>(length));
+    const std::filesystem::path link_target(target);
+    name = (link_target.is_absolute() ? link_target : std::filesystem::path(name).parent_path() / link_target).string();
+  }
+  return name;
 }
 
 }  // namespace
@@ -77,6 +98,15 @@ SafeOutput::SafeOutput(TemporaryFiles& files, std::string target) : files_(files
 SafeOutput::~SafeOutput() { discard(); }
 
 bool SafeOutput::open(std::string& error) {
+  target_ = without_links(target_);
+  struct stat status {};
+  if (::stat(target_.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      error = "is a folder, not a file";
+      return false;
+    }
+    if (!S_ISREG(status.st_mode)) return open_direct(error);
+  }
   fd_ = files_.create(target_, temporary_);
   if (fd_ < 0) {
     error = "cannot create a file beside it: " + error_text(errno);
@@ -86,9 +116,24 @@ bool SafeOutput::open(std::string& error) {
   return true;
 }
 
+bool SafeOutput::open_direct(std::string& error) {
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error = "cannot open: " + error_text(errno);
+    return false;
+  }
+  direct_ = true;
+  return true;
+}
+
 int SafeOutput::descriptor_for_writer() const { return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0); }
 
 bool SafeOutput::commit(bool no_clobber, std::string& error) {
+  if (direct_) {
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0) error = "cannot write: " + error_text(errno);
+    return closed == 0;
+  }
   if (::fsync(fd_) != 0) {
     error = "cannot write: " + error_text(errno);
     discard();

@@ -28,7 +28,10 @@ class TemporaryFiles {
 };
 
 // One output file on its way: the temporary file, until it is committed or
-// (also by the destructor) discarded.
+// (also by the destructor) discarded. A target that is a link to a file
+// replaces the file it points to and keeps the link. A target that exists and
+// is no regular file (a device such as /dev/null, a pipe) is written directly:
+// it cannot be replaced, and must not be.
 class SafeOutput {
  public:
   SafeOutput(TemporaryFiles& files, std::string target);
@@ -36,7 +39,8 @@ class SafeOutput {
   SafeOutput(const SafeOutput&) = delete;
   SafeOutput& operator=(const SafeOutput&) = delete;
 
-  // Creates the temporary file; false with the reason in `error`.
+  // Creates the temporary file (or opens a device); false with the reason in
+  // `error`.
   bool open(std::string& error);
   // A descriptor of the temporary file for the conversion, which closes it;
   // -1 with errno set on failure.
@@ -47,10 +51,13 @@ class SafeOutput {
   void discard();
 
  private:
+  bool open_direct(std::string& error);
+
   TemporaryFiles& files_;
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
+  bool direct_ = false;
 };
 
 // The text of an errno value, safe on any thread.

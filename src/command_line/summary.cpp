@@ -4,6 +4,7 @@
 
 #include "command_line/file_conversion.h"
 #include "output/calendar.h"
+#include "readers/input_formats.h"
 
 namespace precipconv {
 
@@ -104,10 +105,12 @@ std::string summary_json_line(const FileResult& result) {
   std::string json = "{";
   add_field(json, "input", json_string(result.input));
   add_field(json, "output", json_string(result.output));
-  if (result.format_type != 0) {
-    add_number(json, "type", result.format_type);
+  if (const InputFormat* format = find_input_format(result.format_type)) {
+    add_number(json, "type", format->number);
+    add_field(json, "format", json_string(format->name));
   } else {
     add_field(json, "type", "null");
+    add_field(json, "format", "null");
   }
   add_field(json, "outcome", json_string(outcome_name(result.outcome)));
   if (result.conversion_ran) {
