@@ -19,6 +19,11 @@ namespace {
 
 bool is_standard_stream(const std::string& name) { return name == standard_stream_name; }
 
+// The name of a file in the conversion's own reports ("READ(name)").
+std::string unit_name(const std::string& name, const char* standard_name) {
+  return is_standard_stream(name) ? standard_name : name;
+}
+
 // Hands the conversion's news to the sink and the progress line.
 class FileListener final : public ConversionListener {
  public:
@@ -145,9 +150,9 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   ConversionRequest request;
   request.format_type = result.format_type;
   request.input_fd = input.release();
-  request.input_name = job.input;
+  request.input_name = unit_name(job.input, "standard input");
   request.output_fd = output_fd;
-  request.output_name = job.output;
+  request.output_name = unit_name(job.output, "standard output");
   request.description = job.description;
   request.trace = settings.trace;
   request.listener = &listener;

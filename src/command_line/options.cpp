@@ -167,11 +167,12 @@ const OptionSpec* spec_of_code(int code) {
   return nullptr;
 }
 
-// How the user wrote the option that getopt_long stopped at.
+// How the user wrote the option that getopt_long stopped at: a long option
+// as typed (without its value), a short one by its letter.
 std::string option_as_typed(char** argv, int next_index, int short_code) {
-  if (short_code > 0 && short_code < 256) return std::string("-") + static_cast<char>(short_code);
-  const std::string typed = argv[next_index - 1];
-  return typed.substr(0, typed.find('='));
+  const std::string_view typed = next_index > 0 ? argv[next_index - 1] : "";
+  if (typed.starts_with("--")) return std::string(typed.substr(0, typed.find('=')));
+  return std::string("-") + static_cast<char>(short_code);
 }
 
 std::string name_of(const OptionSpec& spec) {
