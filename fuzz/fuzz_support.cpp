@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "command_line/command_line.h"
 #include "dialogue/conversion_dialogue.h"
 #include "output/calendar.h"
 
@@ -242,6 +243,22 @@ ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
   streams.output_terminal = kind.output_terminal;
   ProgramRun run;
   run.exit_status = run_program(streams);
+  run.output = contents(files.output);
+  run.errors = contents(files.errors);
+  return run;
+}
+
+ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standard_input) {
+  const ConsoleFiles& files = console_files();
+  refill(files.input, standard_input);
+  refill(files.output, {});
+  refill(files.errors, {});
+  CommandLineStreams streams;
+  streams.input_fd = files.input;
+  streams.output_fd = files.output;
+  streams.error_fd = files.errors;
+  ProgramRun run;
+  run.exit_status = run_command_line(argc, argv, streams);
   run.output = contents(files.output);
   run.errors = contents(files.errors);
   return run;

@@ -53,6 +53,9 @@ struct ConsoleKind {
 // The whole program with `answers` as standard input, on memory files.
 ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind = {});
 
+// The command line with `argv` and `standard_input`, on memory files.
+ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standard_input);
+
 // The run-time error report of standard error, taken apart.
 struct RuntimeErrorReport {
   IoStatus number = 0;
