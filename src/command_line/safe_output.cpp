@@ -55,6 +55,11 @@ std::string without_links(std::string name) {
   return name;
 }
 
+bool target_exists(const std::string& name) {
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0;
+}
+
 }  // namespace
 
 std::string error_text(int error_number) { return std::generic_category().message(error_number); }
@@ -134,7 +139,10 @@ bool SafeOutput::commit(bool no_clobber, std::string& error) {
     if (closed != 0) error = "cannot write: " + error_text(errno);
     return closed == 0;
   }
-  if (::fsync(fd_) != 0) {
+  // An old output is replaced only by a new one that is on the disk, so that
+  // a crash leaves the one or the other. A new output is not synced: a crash
+  // then loses no older data, and the wait costs more than a small conversion.
+  if (target_exists(target_) && ::fsync(fd_) != 0) {
     error = "cannot write: " + error_text(errno);
     discard();
     return false;

@@ -45,8 +45,9 @@ class SafeOutput {
   // A descriptor of the temporary file for the conversion, which closes it;
   // -1 with errno set on failure.
   int descriptor_for_writer() const;
-  // Writes the file out to the disk and renames it over the target; false
-  // with the reason in `error`, the temporary file removed.
+  // Renames the file over the target, once it is on the disk when it
+  // replaces an old output; false with the reason in `error`, the temporary
+  // file removed.
   bool commit(bool no_clobber, std::string& error);
   void discard();
 
