@@ -91,11 +91,12 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
       },
       [&](std::size_t i) {
         if (results[i].outcome != FileOutcome::converted) all_converted = false;
-        if (options.quiet) return;
-        const std::string line = options.summary == SummaryFormat::json ? summary_json_line(results[i])
-                                                                        : summary_text_line(results[i]);
-        if (!sink.write_line(summary_fd, line)) summaries_written = false;
-        results[i] = FileResult{};  // its summary is out: free its texts
+        if (!options.quiet) {
+          const std::string line = options.summary == SummaryFormat::json ? summary_json_line(results[i])
+                                                                          : summary_text_line(results[i]);
+          if (!sink.write_line(summary_fd, line)) summaries_written = false;
+        }
+        results[i] = FileResult{};  // done with: free its texts
       });
   progress.reset();
   if (!summaries_written) sink.error(output_to_standard_output ? "standard error" : "standard output", 0,

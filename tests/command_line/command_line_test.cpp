@@ -25,6 +25,7 @@ void write_inputs() {
   write_file("no.txt", noaa_sample);
   write_file("notes.txt", "just some words\n");
   write_file("old.day", "old bytes\r\n");
+  write_file("con", noaa_sample);
 }
 
 std::string shown(const std::vector<std::string>& arguments) {
@@ -122,6 +123,8 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
        "precipconv: nowhere/no.day: cannot create a file beside it: No such file or directory\n",
        {}},
       {{"-q", "-o", "sub", "no.txt"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
+      // No console unit here: a file named like the console is a file.
+      {{"-q", "con", "-o", "con.day"}, 0, "", "", {"con.day"}},
       {{"-q", "--trace", "no.txt"},
        0,
        "",
@@ -144,6 +147,22 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
     EXPECT_EQ(outputs, row.outputs);
     EXPECT_EQ(read_file("old.day"), "old bytes\r\n");
   }
+}
+
+// Two different files whose names agree in their first 81 characters, or
+// differ in letter case only, convert one into the other.
+TEST(CommandLine, NamesAlikeButDifferentFiles) {
+  const TempDir folder;
+  write_inputs();
+  const std::string long_folder(90, 'f');
+  std::filesystem::create_directory(long_folder);
+  write_file(long_folder + "/no.txt", noaa_sample);
+  const CommandLineRun long_names = run_command_line_in_process({"-q", long_folder + "/no.txt"});
+  EXPECT_EQ(long_names.exit_status, 0) << long_names.stderr_bytes;
+  EXPECT_EQ(read_file(long_folder + "/no.day").substr(0, 6), "no.txt");
+  const CommandLineRun other_case = run_command_line_in_process({"-q", "con", "-o", "CON"});
+  EXPECT_EQ(other_case.exit_status, 0) << other_case.stderr_bytes;
+  EXPECT_EQ(read_file("CON").substr(0, 3), "con");
 }
 
 TEST(CommandLine, HelpAndVersion) {
