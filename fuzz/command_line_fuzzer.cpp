@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -86,6 +87,21 @@ std::map<std::string, std::string> all_files() {
   return files;
 }
 
+// A name as the safe outputs give their temporary files: ".tmp-" and six
+// letters or digits at its end. An output that the arguments name so is none.
+bool is_temporary(const std::string& name, const std::vector<std::string>& arguments) {
+  constexpr std::string_view mark = ".tmp-";
+  constexpr std::size_t suffix = 6;
+  if (name.size() < mark.size() + suffix) return false;
+  if (name.compare(name.size() - suffix - mark.size(), mark.size(), mark) != 0) return false;
+  for (std::size_t i = name.size() - suffix; i < name.size(); ++i)
+    if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) return false;
+  const std::string base = name.substr(name.rfind('/') + 1);
+  for (const std::string& argument : arguments)
+    if (argument.find(base) != std::string::npos) return false;
+  return true;
+}
+
 bool is_fixture(const std::string& name, const std::string& bytes) {
   for (const InputFile& file : fixture_files)
     if (name == file.name && bytes == file.bytes) return true;
@@ -111,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(run.exit_status >= 0 && run.exit_status <= 2, "the exit status is 0, 1 or 2", run.errors);
   const std::map<std::string, std::string> after = all_files();
   for (const auto& [name, bytes] : after) {
-    require(name.find(".tmp-") == std::string::npos, "no temporary file is left", name);
+    require(!is_temporary(name, arguments), "no temporary file is left", name);
     if (!is_fixture(name, bytes)) check_daily_file(bytes);
   }
   if (run.exit_status == 2) {

@@ -230,38 +230,41 @@ std::vector<std::string> file_names() {
   return names;
 }
 
-ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
+// A run with `input` as standard input and empty memory files as standard
+// output and error; `run` takes the three descriptors and gives the status.
+template <typename Run>
+ProgramRun run_on_memory_files(std::string_view input, Run run) {
   const ConsoleFiles& files = console_files();
-  refill(files.input, answers);
+  refill(files.input, input);
   refill(files.output, {});
   refill(files.errors, {});
-  ConsoleStreams streams;
-  streams.input_fd = files.input;
-  streams.output_fd = files.output;
-  streams.error_fd = files.errors;
-  streams.input_interactive = kind.input_interactive;
-  streams.output_terminal = kind.output_terminal;
-  ProgramRun run;
-  run.exit_status = run_program(streams);
-  run.output = contents(files.output);
-  run.errors = contents(files.errors);
-  return run;
+  ProgramRun result;
+  result.exit_status = run(files.input, files.output, files.errors);
+  result.output = contents(files.output);
+  result.errors = contents(files.errors);
+  return result;
+}
+
+ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
+  return run_on_memory_files(answers, [&](int input, int output, int errors) {
+    ConsoleStreams streams;
+    streams.input_fd = input;
+    streams.output_fd = output;
+    streams.error_fd = errors;
+    streams.input_interactive = kind.input_interactive;
+    streams.output_terminal = kind.output_terminal;
+    return run_program(streams);
+  });
 }
 
 ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standard_input) {
-  const ConsoleFiles& files = console_files();
-  refill(files.input, standard_input);
-  refill(files.output, {});
-  refill(files.errors, {});
-  CommandLineStreams streams;
-  streams.input_fd = files.input;
-  streams.output_fd = files.output;
-  streams.error_fd = files.errors;
-  ProgramRun run;
-  run.exit_status = run_command_line(argc, argv, streams);
-  run.output = contents(files.output);
-  run.errors = contents(files.errors);
-  return run;
+  return run_on_memory_files(standard_input, [&](int input, int output, int errors) {
+    CommandLineStreams streams;
+    streams.input_fd = input;
+    streams.output_fd = output;
+    streams.error_fd = errors;
+    return run_command_line(argc, argv, streams);
+  });
 }
 
 RuntimeErrorReport check_program_end(const ProgramRun& run, bool close_may_fail) {
