@@ -1,6 +1,10 @@
 #include "format_file_target.h"
 
+#include <fcntl.h>
+
 #include <string>
+
+#include "conversion/conversion.h"
 
 namespace precipconv::fuzzing {
 
@@ -104,6 +108,33 @@ void check_conversion(std::int16_t format_type, const Conversion& c, std::string
   }
 }
 
+// The same conversion as a call: the same output bytes, and an outcome that
+// tells what the dialogue showed.
+void check_call_agrees(std::int16_t format_type, bool trace, const Conversion& dialogue) {
+  const char* call_output = "call.txt";
+  ConversionRequest request;
+  request.format_type = format_type;
+  request.input_fd = ::open(input_name, O_RDONLY | O_CLOEXEC);
+  request.input_name = input_name;
+  request.output_fd = ::open(call_output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  request.output_name = call_output;
+  request.description = std::string(description);
+  request.trace = trace;
+  require(request.input_fd >= 0 && request.output_fd >= 0, "the call's files open");
+  const ConversionOutcome outcome = precipconv::convert(request);
+  std::string output_file;
+  require(read_file(call_output, output_file), "the call's output exists");
+  require(output_file == dialogue.output_file, "the call writes the dialogue's output bytes");
+  require((outcome.result == ConversionResult::runtime_error) == (dialogue.run.exit_status == 1),
+          "the call fails with a run-time error where the dialogue does", outcome.reason);
+  const std::vector<std::int64_t> summaries = summary_positive_days(dialogue.run.output);
+  if (!summaries.empty())
+    require(summaries.front() == outcome.counts.days_positive, "the call counts the dialogue's positive days");
+  const bool error_line = dialogue.run.output.find("File Conversion Error, Code =") != std::string::npos;
+  require(error_line == (outcome.result == ConversionResult::conversion_error && outcome.error_code != 0),
+          "the call reports a conversion error where the dialogue prints one", outcome.reason);
+}
+
 }  // namespace
 
 void fuzz_format_file(std::int16_t format_type, Bytes bytes) {
@@ -113,6 +144,7 @@ void fuzz_format_file(std::int16_t format_type, Bytes bytes) {
   const bool trace = (options & 1) != 0;
   const Conversion first = convert(format_type, trace, input);
   check_conversion(format_type, first, input);
+  check_call_agrees(format_type, trace, first);
   if ((options & 2) == 0) return;
 
   // The trace flag only adds console lines.

@@ -67,3 +67,26 @@ TEST(LayoutTextCache, MoreTextsThanEntriesAndTextsThatAreNoLayout) {
 
 }  // namespace
 }  // namespace precipconv
+
+namespace precipconv {
+namespace {
+
+// A kept layout is never replaced: it stays the layout of its text however
+// many other texts follow, so a caller may hold it for the whole statement.
+TEST(LayoutTextCache, AKeptLayoutOutlivesEveryLaterText) {
+  std::optional<Layout> scratch;
+  const Layout* kept = layout_of_text("(i3)", scratch);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_FALSE(scratch.has_value());
+  for (int width = 1; width <= 40; ++width) {
+    std::optional<Layout> other;
+    ASSERT_NE(layout_of_text("(f" + std::to_string(width) + ".1)", other), nullptr);
+  }
+  ASSERT_EQ(kept->count, 1);
+  EXPECT_EQ(kept->elements[0].kind, ElementKind::integer);
+  EXPECT_EQ(kept->elements[0].width, 3);
+  EXPECT_EQ(layout_of_text("(i3)", scratch), kept);
+}
+
+}  // namespace
+}  // namespace precipconv

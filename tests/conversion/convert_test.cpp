@@ -1,0 +1,179 @@
+// A conversion as a call: the outcome of good and bad inputs, what the
+// listener hears, and conversions on several threads at once.
+#include "conversion/conversion.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/in_process.h"
+
+namespace precipconv {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+const std::filesystem::path examples = PRECIPCONV_EXAMPLES_DIR;
+
+struct Heard final : ConversionListener {
+  void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
+    warnings.push_back({kind, line, day, std::string(text)});
+  }
+  void trace_line(std::string_view text) override { trace.emplace_back(text); }
+  void day_counted(std::int32_t day, float total) override { days.emplace_back(day, total); }
+
+  struct Warning {
+    WarningKind kind;
+    std::int64_t line;
+    std::int32_t day;
+    std::string text;
+  };
+  std::vector<Warning> warnings;
+  std::vector<std::string> trace;
+  std::vector<std::pair<std::int32_t, float>> days;
+};
+
+ConversionOutcome convert_file(const std::filesystem::path& input, std::int16_t type, const std::string& output,
+                               const std::string& description, ConversionListener* listener = nullptr,
+                               bool trace = false) {
+  ConversionRequest request;
+  request.format_type = type;
+  request.input_fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  request.input_name = input.filename().string();
+  request.output_fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  request.output_name = output;
+  request.description = description;
+  request.trace = trace;
+  request.listener = listener;
+  return convert(request);
+}
+
+struct Example {
+  const char* name;
+  std::int16_t type;
+  const char* description;
+};
+
+constexpr Example all_examples[] = {
+    {"storm_type1", 1, "Millbrook 0412 storms, May 1987"},
+    {"earthinfo_type2", 2, "Station 417945 hourly, June 1994"},
+    {"noaa_type3", 3, "Station 7, September 1991"},
+};
+
+TEST(Convert, EachExampleGivesItsExpectedOutputAndCounts) {
+  TempDir dir;
+  for (const Example& example : all_examples) {
+    SCOPED_TRACE(example.name);
+    Heard heard;
+    const ConversionOutcome outcome = convert_file(examples / (std::string(example.name) + ".txt"), example.type,
+                                                   "out.day", example.description, &heard);
+    EXPECT_EQ(outcome.result, ConversionResult::converted) << outcome.reason;
+    EXPECT_EQ(read_file("out.day"), read_file(examples / (std::string(example.name) + ".expected")));
+    EXPECT_GT(outcome.counts.days_positive, 0);
+    EXPECT_EQ(outcome.input_bytes, std::filesystem::file_size(examples / (std::string(example.name) + ".txt")));
+    EXPECT_GT(outcome.input_lines, 0u);
+    // Every counted day reached the listener, in order.
+    ASSERT_FALSE(heard.days.empty());
+    EXPECT_EQ(heard.days.front().first, outcome.counts.first_day);
+    EXPECT_EQ(heard.days.back().first, outcome.counts.last_day);
+    EXPECT_TRUE(heard.trace.empty() || example.type == 3);
+  }
+}
+
+TEST(Convert, BadInputComesBackAsTheConversionErrorWithItsLine) {
+  TempDir dir;
+  struct Row {
+    std::int16_t type;
+    std::string input;
+    ConversionResult result;
+    std::int16_t code;
+    std::int64_t line;
+    std::string reason;
+  };
+  const std::vector<Row> rows = {
+      {1, "title\n48 7 423   3   3\n4\n5\n6\n48 7 5 2   2  30\n7\nx1\n", ConversionResult::conversion_error, 2, 8,
+       "storm value record is not a number"},
+      {1, "title\n48 7 423   3   3\n4\n", ConversionResult::conversion_error, 2, 3, "the file ends inside a storm"},
+      {1, "title\n48 7 423   36000\n", ConversionResult::conversion_error, 0, 2,
+       "storm duration too long: more than 5000 hours"},
+      {2, "a|b|c|d|07/04/1948|0.01|\n", ConversionResult::conversion_error, 7, 1,
+       "a value field is not followed by an empty field"},
+      {2, "a|b|c|d|07/04/1948|0.0000000001||\n", ConversionResult::conversion_error, 2, 1,
+       "a value field runs on past its closing bar"},
+      {3, "4 1948 7 1948 7\n8 948 7 4\n7 5 12\n", ConversionResult::conversion_error, 3, 3,
+       "an hour record has a wrong record code"},
+      // A storm file without even its title line: the read without a status fails.
+      {1, "", ConversionResult::runtime_error, 0, 0, "run-time error F6501: READ(in.txt) - end of file encountered"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input);
+    write_file("in.txt", row.input);
+    const ConversionOutcome outcome = convert_file("in.txt", row.type, "out.day", "Station 7");
+    EXPECT_EQ(outcome.result, row.result);
+    EXPECT_EQ(outcome.error_code, row.code);
+    EXPECT_EQ(outcome.line, row.line);
+    EXPECT_EQ(outcome.reason, row.reason);
+    // What was written before the failure is in the output.
+    EXPECT_EQ(read_file("out.day").substr(0, 9), "Station 7");
+  }
+}
+
+TEST(Convert, WarningsAndTraceLinesReachTheListenerWithTheirLines) {
+  TempDir dir;
+  write_file("in.txt", "a|b|c|d|07/04/1948|" + [] {
+    std::string fields;
+    for (int hour = 1; hour <= 24; ++hour) fields += (hour == 3 ? "0.05" : "0.00") + std::string("||");
+    return fields + "0.07||\n";
+  }());
+  Heard heard;
+  const ConversionOutcome outcome = convert_file("in.txt", 2, "out.day", "x", &heard, true);
+  EXPECT_EQ(outcome.result, ConversionResult::converted);
+  ASSERT_EQ(heard.warnings.size(), 1u);
+  EXPECT_EQ(heard.warnings[0].kind, WarningKind::incorrect_total);
+  EXPECT_EQ(heard.warnings[0].line, 1);
+  EXPECT_EQ(heard.warnings[0].day, outcome.counts.first_day);
+  // The date field, then a line per value field; the warning's console lines
+  // are trace lines too.
+  ASSERT_GE(heard.trace.size(), 26u);
+  EXPECT_EQ(heard.trace[0], "07/04/1948");
+}
+
+// The console unit of the dialogue is named CON; a conversion has none.
+TEST(Convert, AFileNamedConConverts) {
+  TempDir dir;
+  write_file("con", "10\n");
+  EXPECT_EQ(convert_file("con", 3, "CON.day", "x").result, ConversionResult::converted);
+}
+
+TEST(Convert, ConversionsOnSeveralThreadsAtOnceGiveTheSameBytes) {
+  TempDir dir;
+  constexpr int threads = 8;
+  std::vector<std::thread> workers;
+  std::vector<ConversionOutcome> outcomes(threads);
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([t, &outcomes] {
+      const Example& example = all_examples[t % 3];
+      for (int round = 0; round < 20; ++round)
+        outcomes[static_cast<std::size_t>(t)] =
+            convert_file(examples / (std::string(example.name) + ".txt"), example.type,
+                         "out" + std::to_string(t) + ".day", example.description);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (int t = 0; t < threads; ++t) {
+    const Example& example = all_examples[t % 3];
+    SCOPED_TRACE(example.name);
+    EXPECT_EQ(outcomes[static_cast<std::size_t>(t)].result, ConversionResult::converted);
+    EXPECT_EQ(read_file("out" + std::to_string(t) + ".day"),
+              read_file(examples / (std::string(example.name) + ".expected")));
+  }
+}
+
+}  // namespace
+}  // namespace precipconv

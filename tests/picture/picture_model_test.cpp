@@ -1,0 +1,308 @@
+// The picture's model: which row and cell a day falls in, its colour class,
+// missing and marked days, the decade rows beyond 150 years, the row totals
+// and the legend's steps.
+#include "picture/picture_model.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "output/calendar.h"
+
+namespace precipconv {
+namespace {
+
+struct Date {
+  std::int16_t year;
+  std::int16_t month;
+  std::int16_t day;
+};
+
+std::string text_of(const Date& date) {
+  return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
+}
+
+std::int32_t number_of(const Date& date) { return day_number(date.year, date.month, date.day); }
+
+// A record of two wet days, its first and its last.
+StationDays first_and_last(const Date& first, const Date& last) {
+  StationDays days;
+  days.add(number_of(first), 1);
+  days.add(number_of(last), 1);
+  return days;
+}
+
+struct FoundCell {
+  std::size_t row;
+  PictureCell cell;
+};
+
+// The cell of a date: the row of its year (or decade) and the column of its
+// month and day.
+std::optional<FoundCell> cell_of(const PictureModel& model, const Date& date) {
+  std::vector<PictureCell> cells;
+  for (std::size_t row = 0; row < model.rows().size(); ++row) {
+    const std::int16_t first_year = model.rows()[row].first_year;
+    if (date.year < first_year || date.year >= first_year + model.years_per_row()) continue;
+    model.cells_of_row(row, cells);
+    for (const PictureCell& cell : cells) {
+      if (cell.column == column_of(date.month, date.day)) return FoundCell{row, cell};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(PictureModel, ClassOfADaysTotal) {
+  struct Row {
+    double hundredths;
+    CellClass expected;
+  };
+  const Row rows[] = {
+      {0, CellClass::dry},       {-0.0, CellClass::dry},      {0.5, CellClass::wet1}, {1, CellClass::wet1},
+      {9, CellClass::wet1},      {9.99, CellClass::wet1},     {10, CellClass::wet2},  {24, CellClass::wet2},
+      {25, CellClass::wet3},     {49, CellClass::wet3},       {50, CellClass::wet4},  {99, CellClass::wet4},
+      {100, CellClass::wet5},    {199, CellClass::wet5},      {200, CellClass::wet6}, {1e9, CellClass::wet6},
+      {-1, CellClass::negative}, {-1e9, CellClass::negative},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.hundredths);
+    EXPECT_EQ(class_of_total(row.hundredths), row.expected);
+  }
+}
+
+TEST(PictureModel, LegendStepsInInches) {
+  struct Row {
+    CellClass cell_class;
+    double from;
+    double to;
+    std::string_view name;
+  };
+  const Row expected[] = {
+      {CellClass::dry, 0, 0, "dry"},         {CellClass::wet1, 0.01, 0.09, "wet1"},
+      {CellClass::wet2, 0.10, 0.24, "wet2"}, {CellClass::wet3, 0.25, 0.49, "wet3"},
+      {CellClass::wet4, 0.50, 0.99, "wet4"}, {CellClass::wet5, 1.00, 1.99, "wet5"},
+      {CellClass::wet6, 2.00, 0, "wet6"},
+  };
+  const auto steps = colour_steps();
+  ASSERT_EQ(steps.size(), std::size(expected));
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(steps[i].cell_class, expected[i].cell_class);
+    EXPECT_DOUBLE_EQ(steps[i].from_inches, expected[i].from);
+    EXPECT_DOUBLE_EQ(steps[i].to_inches, expected[i].to);
+    EXPECT_EQ(class_name(steps[i].cell_class), expected[i].name);
+  }
+  EXPECT_EQ(class_name(CellClass::missing), "missing");
+  EXPECT_EQ(class_name(CellClass::negative), "negative");
+}
+
+TEST(PictureModel, ColumnsFollowALeapYearSoMonthsLineUp) {
+  struct Row {
+    std::int16_t month;
+    std::int16_t day;
+    std::int16_t column;
+    int day_of_month;
+  };
+  const Row rows[] = {{1, 1, 0, 1},  {1, 31, 30, 31},  {2, 1, 31, 1},   {2, 28, 58, 28},  {2, 29, 59, 29},
+                      {3, 1, 60, 1}, {6, 10, 161, 10}, {12, 1, 335, 1}, {12, 31, 365, 31}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.month) + "-" + std::to_string(row.day));
+    EXPECT_EQ(column_of(row.month, row.day), row.column);
+    EXPECT_EQ(column_day_of_month(row.column), row.day_of_month);
+  }
+}
+
+// Days out of order and twice, marks given before and after their day, a
+// common year and a leap year.
+TEST(PictureModel, CellsOfDeliveredMissingAndMarkedDays) {
+  StationDays days;
+  days.add(number_of({1996, 1, 2}), 30);
+  days.add(number_of({1996, 1, 2}), 0);  // delivered again: the last total counts
+  days.add(number_of({1996, 1, 1}), 250);
+  days.add(number_of({1995, 12, 30}), 5);  // before every other day
+  days.mark(number_of({1996, 1, 5}));      // a warning before its day
+  days.add(number_of({1996, 1, 5}), 60);
+  days.add(number_of({1996, 1, 6}), 100);
+  days.mark(number_of({1996, 1, 6}));  // a warning after its day
+  days.mark(number_of({1996, 1, 7}));
+  days.add(number_of({1996, 1, 7}), 20);
+  days.add(number_of({1996, 1, 7}), 10);  // delivered again without a warning
+  days.add(number_of({1996, 3, 1}), 0);
+  const PictureModel model(days);
+
+  struct Row {
+    Date date;
+    bool has_cell;
+    std::size_t row;
+    std::int16_t column;
+    CellClass cell_class;
+    bool marked;
+  };
+  const Row rows[] = {
+      {{1995, 12, 29}, false, 0, 0, CellClass::dry, false},  // before the first day
+      {{1995, 12, 30}, true, 0, 364, CellClass::wet1, false},
+      {{1995, 12, 31}, true, 0, 365, CellClass::missing, false},
+      {{1996, 1, 1}, true, 1, 0, CellClass::wet6, false},
+      {{1996, 1, 2}, true, 1, 1, CellClass::dry, false},
+      {{1996, 1, 3}, true, 1, 2, CellClass::missing, false},
+      {{1996, 1, 5}, true, 1, 4, CellClass::wet4, true},
+      {{1996, 1, 6}, true, 1, 5, CellClass::wet5, true},
+      {{1996, 1, 7}, true, 1, 6, CellClass::wet2, false},
+      {{1996, 2, 29}, true, 1, 59, CellClass::missing, false},
+      {{1996, 3, 1}, true, 1, 60, CellClass::dry, false},
+      {{1996, 3, 2}, false, 0, 0, CellClass::dry, false},  // after the last day
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(text_of(row.date));
+    const std::optional<FoundCell> found = cell_of(model, row.date);
+    ASSERT_EQ(found.has_value(), row.has_cell);
+    if (!found) continue;
+    EXPECT_EQ(found->row, row.row);
+    EXPECT_EQ(found->cell.column, row.column);
+    EXPECT_EQ(found->cell.month, row.date.month);
+    EXPECT_EQ(found->cell.day_of_month, row.date.day);
+    EXPECT_EQ(found->cell.cell_class, row.cell_class);
+    EXPECT_EQ(found->cell.marked, row.marked);
+  }
+
+  EXPECT_FALSE(model.by_decade());
+  ASSERT_EQ(model.rows().size(), 2U);
+  EXPECT_EQ(model.rows()[0].first_year, 1995);
+  EXPECT_EQ(model.rows()[1].first_year, 1996);
+  EXPECT_DOUBLE_EQ(model.rows()[0].total, 5);
+  EXPECT_DOUBLE_EQ(model.rows()[1].total, 250 + 0 + 60 + 100 + 10 + 0);
+  EXPECT_DOUBLE_EQ(model.largest_row_total(), 420);
+  EXPECT_TRUE(model.has_marks());
+  EXPECT_FALSE(model.has_negative_days());
+  EXPECT_EQ(model.first_column(), 0);  // more than one year: every column
+  EXPECT_EQ(model.last_column(), 365);
+}
+
+TEST(PictureModel, CommonYearsLeaveTheColumnOfFebruary29Empty) {
+  StationDays days;
+  for (std::int32_t day = number_of({1995, 2, 27}); day <= number_of({1995, 3, 2}); ++day) days.add(day, 0);
+  const PictureModel model(days);
+  std::vector<PictureCell> cells;
+  model.cells_of_row(0, cells);
+  ASSERT_EQ(cells.size(), 4U);
+  EXPECT_EQ(cells[0].column, 57);
+  EXPECT_EQ(cells[1].column, 58);
+  EXPECT_EQ(cells[2].column, 60);
+  EXPECT_EQ(cells[3].column, 61);
+}
+
+TEST(PictureModel, ARecordWithinOneYearShowsOnlyItsMonths) {
+  struct Row {
+    Date first;
+    Date last;
+    std::int16_t first_column;
+    std::int16_t last_column;
+  };
+  const Row rows[] = {
+      {{1994, 6, 10}, {1994, 6, 30}, 152, 181},
+      {{1994, 1, 1}, {1994, 1, 1}, 0, 30},
+      {{1996, 2, 3}, {1996, 12, 5}, 31, 365},
+      {{1994, 12, 31}, {1995, 1, 1}, 0, 365},  // two years
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(text_of(row.first) + " to " + text_of(row.last));
+    const StationDays days = first_and_last(row.first, row.last);
+    const PictureModel model(days);
+    EXPECT_EQ(model.first_column(), row.first_column);
+    EXPECT_EQ(model.last_column(), row.last_column);
+  }
+}
+
+TEST(PictureModel, OneRowPerDecadeBeyond150Years) {
+  struct Row {
+    Date first;
+    Date last;
+    std::int32_t years;
+    bool by_decade;
+    std::size_t rows;
+    std::int16_t first_row_year;
+  };
+  const Row rows[] = {
+      {{1994, 6, 10}, {1994, 6, 30}, 1, false, 1, 1994},     {{1900, 1, 1}, {2049, 12, 31}, 150, false, 150, 1900},
+      {{1900, 1, 1}, {2050, 1, 1}, 151, true, 16, 1900},     {{1905, 6, 1}, {2055, 1, 1}, 151, true, 16, 1900},
+      {{1900, 1, 1}, {9999, 12, 31}, 8100, true, 810, 1900},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(text_of(row.first) + " to " + text_of(row.last));
+    const StationDays days = first_and_last(row.first, row.last);
+    const PictureModel model(days);
+    EXPECT_EQ(model.years(), row.years);
+    EXPECT_EQ(model.by_decade(), row.by_decade);
+    EXPECT_EQ(model.years_per_row(), row.by_decade ? 10 : 1);
+    ASSERT_EQ(model.rows().size(), row.rows);
+    EXPECT_EQ(model.rows().front().first_year, row.first_row_year);
+    EXPECT_EQ(model.rows().back().first_year, row.last.year - (row.by_decade ? row.last.year % 10 : 0));
+  }
+}
+
+// A decade row's cell stands for one day of the year in the decade's years:
+// the mean of the delivered ones, missing only when none was delivered.
+TEST(PictureModel, DecadeCellsFromTheDaysOfTheDecade) {
+  // Every day of 1900 to 2099 is dry, but: 3 March of the 1990s has 10 to
+  // 100, 4 March 1993 has 200, 5 March of the 1980s and 6 March 1985 are
+  // missing, 7 March 1987 is marked.
+  StationDays days;
+  for (std::int32_t day = number_of({1900, 1, 1}); day <= number_of({2099, 12, 31}); ++day) {
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    std::int16_t day_of_month = 0;
+    date_from_day_number(day, year, month, day_of_month);
+    const bool march = month == 3;
+    if ((year / 10 == 198 && march && day_of_month == 5) || (year == 1985 && march && day_of_month == 6)) continue;
+    float total = 0;
+    if (year / 10 == 199 && march && day_of_month == 3) total = static_cast<float>(year - 1989) * 10;
+    if (year == 1993 && march && day_of_month == 4) total = 200;
+    if (year == 1987 && march && day_of_month == 7) days.mark(day);
+    days.add(day, total);
+  }
+  const PictureModel model(days);
+  ASSERT_TRUE(model.by_decade());
+  ASSERT_EQ(model.rows().size(), 20U);
+
+  struct Row {
+    Date date;  // any year of the decade
+    CellClass cell_class;
+    bool marked;
+  };
+  const Row rows[] = {
+      {{1990, 3, 3}, CellClass::wet4, false},  // mean of 10 to 100: 55
+      {{1990, 3, 4}, CellClass::wet2, false},  // 200 in one year of ten: 20
+      {{1990, 3, 5}, CellClass::dry, false},
+      {{1980, 3, 5}, CellClass::missing, false},  // no year of the decade delivered
+      {{1980, 3, 6}, CellClass::dry, false},      // one year missing, the others dry
+      {{1980, 3, 7}, CellClass::dry, true},
+      {{1980, 2, 29}, CellClass::dry, false},  // the leap years of the decade
+      {{1900, 1, 1}, CellClass::dry, false},
+      {{2099, 12, 31}, CellClass::dry, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(text_of(row.date));
+    const std::optional<FoundCell> found = cell_of(model, row.date);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->cell.cell_class, row.cell_class);
+    EXPECT_EQ(found->cell.marked, row.marked);
+  }
+  EXPECT_DOUBLE_EQ(model.rows()[9].total, 550 + 200);  // the 1990s
+  EXPECT_DOUBLE_EQ(model.rows()[8].total, 0);
+  EXPECT_DOUBLE_EQ(model.largest_row_total(), 750);
+  EXPECT_TRUE(model.has_marks());
+}
+
+TEST(PictureModel, NegativeTotalsAndAnEmptyRecord) {
+  StationDays days;
+  EXPECT_TRUE(PictureModel(days).empty());
+  days.add(number_of({1994, 6, 10}), -5);
+  const PictureModel model(days);
+  EXPECT_TRUE(model.has_negative_days());
+  EXPECT_EQ(cell_of(model, {1994, 6, 10})->cell.cell_class, CellClass::negative);
+  EXPECT_DOUBLE_EQ(model.largest_row_total(), 0);  // a bar never points left
+}
+
+}  // namespace
+}  // namespace precipconv
