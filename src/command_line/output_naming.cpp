@@ -1,5 +1,7 @@
 #include "command_line/output_naming.h"
 
+#include "command_line/safe_output.h"
+
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -16,9 +18,11 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t description_length = 64;
 
-// What makes two names one file: the device and inode of an existing file,
-// or, for a file that does not exist yet, its path with links and "." and ".."
-// resolved as far as the path exists.
+// What makes two names one file: the device and inode of an existing file;
+// for a file that does not exist yet, those of its folder and its name in it;
+// when the folder does not exist either, the path with links and "." and ".."
+// resolved as far as the path exists. A link to a file that does not exist
+// yet stands for that file.
 struct FileKey {
   bool exists = false;
   dev_t device = 0;
@@ -27,20 +31,43 @@ struct FileKey {
   auto operator<=>(const FileKey&) const = default;
 };
 
-FileKey key_of(const std::string& name) {
-  FileKey key;
-  struct stat status {};
-  if (::stat(name.c_str(), &status) == 0) {
-    key.exists = true;
-    key.device = status.st_dev;
-    key.inode = status.st_ino;
+class FileKeys {
+ public:
+  FileKey key_of(const std::string& name) {
+    FileKey key;
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0) {
+      key.exists = true;
+      key.device = status.st_dev;
+      key.inode = status.st_ino;
+      return key;
+    }
+    const fs::path path(without_links(name));
+    if (const FileKey* folder = folder_key(path.parent_path().string())) {
+      key = *folder;
+      key.path = path.filename().string();
+      return key;
+    }
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    key.path = (error ? path.lexically_normal() : resolved).string();
     return key;
   }
-  std::error_code error;
-  const fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
-  key.path = (error ? fs::path(name).lexically_normal() : path).string();
-  return key;
-}
+
+ private:
+  // The key of an existing folder, or null; each folder is looked at once.
+  const FileKey* folder_key(const std::string& folder) {
+    auto [entry, added] = folders_.try_emplace(folder);
+    if (added) {
+      struct stat status {};
+      if (::stat(folder.empty() ? "." : folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        entry->second = FileKey{true, status.st_dev, status.st_ino, {}};
+    }
+    return entry->second.exists ? &entry->second : nullptr;
+  }
+
+  std::map<std::string, FileKey> folders_;
+};
 
 bool is_standard_stream(const std::string& name) { return name == standard_stream_name; }
 
@@ -66,13 +93,14 @@ std::string description_line(const std::string& description) {
 }
 
 std::string check_outputs(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+  FileKeys keys;
   std::map<FileKey, std::size_t> input_of_key;
   for (std::size_t i = 0; i < inputs.size(); ++i)
-    if (!is_standard_stream(inputs[i])) input_of_key.emplace(key_of(inputs[i]), i);
+    if (!is_standard_stream(inputs[i])) input_of_key.emplace(keys.key_of(inputs[i]), i);
   std::map<FileKey, std::size_t> output_of_key;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (is_standard_stream(outputs[i])) continue;
-    FileKey key = key_of(outputs[i]);
+    FileKey key = keys.key_of(outputs[i]);
     if (const auto input = input_of_key.find(key); input != input_of_key.end())
       return "the output " + outputs[i] + " would be the input " + inputs[input->second];
     const auto [earlier, added] = output_of_key.emplace(std::move(key), i);

@@ -1,14 +1,13 @@
 #include "command_line/safe_output.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
-#include <cstring>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -22,7 +21,7 @@ constexpr int creation_attempts = 100;
 constexpr std::string_view suffix_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string random_suffix() {
-  std::random_device random;
+  thread_local std::mt19937_64 random{std::random_device{}()};
   std::string suffix = ".tmp-";
   for (int i = 0; i < 6; ++i) suffix += suffix_letters[random() % suffix_letters.size()];
   return suffix;
@@ -37,6 +36,10 @@ bool rename_without_replacing(const std::string& from, const std::string& to) {
   ::unlink(from.c_str());
   return true;
 }
+
+}  // namespace
+
+std::string error_text(int error_number) { return std::generic_category().message(error_number); }
 
 // Follows links from the name on, a link to a file that does not exist yet
 // included, so that the rename replaces the file and keeps the links.
@@ -55,52 +58,34 @@ std::string without_links(std::string name) {
   return name;
 }
 
-bool target_exists(const std::string& name) {
-  struct stat status {};
-  return ::stat(name.c_str(), &status) == 0;
+
+void TemporaryFiles::add(TemporaryFile& file) {
+  const std::lock_guard lock(mutex_);
+  files_.insert(&file);
 }
 
-}  // namespace
-
-std::string error_text(int error_number) { return std::generic_category().message(error_number); }
-
-int TemporaryFiles::create(const std::string& target, std::string& name) {
+void TemporaryFiles::forget(TemporaryFile& file) {
   const std::lock_guard lock(mutex_);
-  for (int attempt = 0; attempt < creation_attempts; ++attempt) {
-    name = target + random_suffix();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      names_.insert(name);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-bool TemporaryFiles::rename_over(const std::string& name, const std::string& target, bool no_clobber) {
-  const std::lock_guard lock(mutex_);
-  const bool renamed =
-      no_clobber ? rename_without_replacing(name, target) : ::rename(name.c_str(), target.c_str()) == 0;
-  if (renamed) names_.erase(name);
-  return renamed;
-}
-
-void TemporaryFiles::remove(const std::string& name) {
-  const std::lock_guard lock(mutex_);
-  ::unlink(name.c_str());
-  names_.erase(name);
+  files_.erase(&file);
 }
 
 void TemporaryFiles::remove_all() {
   const std::lock_guard lock(mutex_);
-  for (const std::string& name : names_) ::unlink(name.c_str());
-  names_.clear();
+  for (TemporaryFile* file : files_) {
+    const std::lock_guard file_lock(file->mutex);
+    if (!file->name.empty()) ::unlink(file->name.c_str());
+    file->name.clear();
+  }
 }
 
-SafeOutput::SafeOutput(TemporaryFiles& files, std::string target) : files_(files), target_(std::move(target)) {}
+SafeOutput::SafeOutput(TemporaryFiles& files, std::string target) : files_(files), target_(std::move(target)) {
+  files_.add(temporary_);
+}
 
-SafeOutput::~SafeOutput() { discard(); }
+SafeOutput::~SafeOutput() {
+  discard();
+  files_.forget(temporary_);
+}
 
 bool SafeOutput::open(std::string& error) {
   target_ = without_links(target_);
@@ -111,14 +96,29 @@ bool SafeOutput::open(std::string& error) {
       return false;
     }
     if (!S_ISREG(status.st_mode)) return open_direct(error);
+    replaces_ = true;
   }
-  fd_ = files_.create(target_, temporary_);
-  if (fd_ < 0) {
+  if (!create_temporary()) {
     error = "cannot create a file beside it: " + error_text(errno);
-    temporary_.clear();
     return false;
   }
   return true;
+}
+
+// The name is known to the list from before the file exists until after it
+// is gone, under the file's lock.
+bool SafeOutput::create_temporary() {
+  const std::lock_guard lock(temporary_.mutex);
+  for (int attempt = 0; attempt < creation_attempts; ++attempt) {
+    std::string name = target_ + random_suffix();
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temporary_.name = std::move(name);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool SafeOutput::open_direct(std::string& error) {
@@ -142,32 +142,28 @@ bool SafeOutput::commit(bool no_clobber, std::string& error) {
   // An old output is replaced only by a new one that is on the disk, so that
   // a crash leaves the one or the other. A new output is not synced: a crash
   // then loses no older data, and the wait costs more than a small conversion.
-  if (target_exists(target_) && ::fsync(fd_) != 0) {
+  if ((replaces_ && ::fsync(fd_) != 0) || ::close(std::exchange(fd_, -1)) != 0) {
     error = "cannot write: " + error_text(errno);
     discard();
     return false;
   }
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) {
-    error = "cannot write: " + error_text(errno);
-    discard();
-    return false;
-  }
-  if (!files_.rename_over(temporary_, target_, no_clobber)) {
+  const std::lock_guard lock(temporary_.mutex);
+  const std::string& name = temporary_.name;
+  const bool renamed =
+      no_clobber ? rename_without_replacing(name, target_) : ::rename(name.c_str(), target_.c_str()) == 0;
+  if (!renamed) {
     error = errno == EEXIST ? std::string("exists; not replaced (--no-clobber)") : "cannot replace: " + error_text(errno);
-    discard();
-    return false;
+    ::unlink(name.c_str());
   }
-  temporary_.clear();
-  return true;
+  temporary_.name.clear();
+  return renamed;
 }
 
 void SafeOutput::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) files_.remove(temporary_);
-  temporary_.clear();
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  const std::lock_guard lock(temporary_.mutex);
+  if (!temporary_.name.empty()) ::unlink(temporary_.name.c_str());
+  temporary_.name.clear();
 }
 
 }  // namespace precipconv

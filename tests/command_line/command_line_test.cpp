@@ -66,11 +66,15 @@ TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
       {{"-o", "no.txt", "st.txt", "--", "no.txt"}, "--output takes one INPUT, not 2"},
       {{"old.day"}, "the output old.day would be the input old.day"},
       {{"no.txt", "no.day"}, "the output no.day would be the input no.day"},
+      // lnk.day is a link to ei.day, which does not exist yet.
+      {{"ei.txt", "lnk.txt"}, "the inputs ei.txt and lnk.txt would have one output lnk.day"},
+      {{"-o", "lnk.day", "ei.day"}, "the output lnk.day would be the input ei.day"},
   };
   for (const UsageCase& row : cases) {
     SCOPED_TRACE(shown(row.arguments));
     const TempDir folder;
     write_inputs();
+    std::filesystem::create_symlink("ei.day", "lnk.day");
     const std::vector<std::string> before = files_in(folder.path());
     const CommandLineRun run = run_command_line_in_process(row.arguments);
     EXPECT_EQ(run.exit_status, 2);
