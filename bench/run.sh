@@ -229,7 +229,7 @@ awk -v l="$loop_ms" -v o="$one_ms" -v a="$all_ms" -v c="$cores" 'BEGIN {
   printf "%-28s %10.0f %10.1f\n", "command line -j 1", o, l / o
   printf "%-28s %10.0f %10.1f\n", "command line -j " c, a, o / a
   printf "x faster: -j 1 over the loop (target: at least 3), -j %d over -j 1 (target: at least %.1f)\n",
-    c, c, 0.7 * (c < 8 ? c : 8) }'
+    c, 0.7 * (c + 0 < 8 ? c + 0 : 8) }'
 echo "same: $many_same (the three output folders identical)"
 if [ "$failures" -gt 0 ]; then
   echo "OUTPUT DIFFERS (from the Debug build, or between the many-files runs) in $failures case(s)" >&2
