@@ -2,6 +2,8 @@
 // summaries and the files that a run leaves.
 #include "command_line/command_line.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "support/command_line_run.h"
 #include "support/in_process.h"
+#include "support/memory_file.h"
 #include "support/sample_inputs.h"
 
 namespace precipconv::testing {
@@ -204,6 +207,33 @@ TEST(CommandLine, StandardStreamsAndDescriptions) {
   EXPECT_EQ(one_line.stdout_bytes.substr(0, 66), "one" + std::string(61, ' ') + "\r\n");
   const CommandLineRun named = run_command_line_in_process({"-q", "-o", "-", "in.txt"});
   EXPECT_EQ(named.stdout_bytes.substr(0, 66), "in.txt" + std::string(58, ' ') + "\r\n");
+}
+
+// Standard input from a pipe cannot be read twice: its format must be given.
+TEST(CommandLine, StandardInputFromAPipe) {
+  const TempDir folder;
+  for (const bool type_given : {false, true}) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], noaa_sample.data(), noaa_sample.size()), static_cast<ssize_t>(noaa_sample.size()));
+    ::close(ends[1]);
+    const MemoryFile output("stdout");
+    const MemoryFile errors("stderr");
+    CommandLineStreams streams;
+    streams.input_fd = ends[0];
+    streams.output_fd = output.fd();
+    streams.error_fd = errors.fd();
+    std::vector<std::string> texts = {"precipconv", "-q", "-o", "piped.day", "-"};
+    if (type_given) texts.insert(texts.begin() + 1, {"-t", "3"});
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    EXPECT_EQ(run_command_line(static_cast<int>(argv.size()), argv.data(), streams), type_given ? 0 : 1);
+    EXPECT_EQ(errors.contents(), type_given ? ""
+                                            : "precipconv: -: cannot tell the format of a stream that cannot be "
+                                              "read twice; give --type 1, 2 or 3\n");
+    EXPECT_EQ(std::filesystem::exists("piped.day"), type_given);
+    ::close(ends[0]);
+  }
 }
 
 TEST(CommandLine, JsonSummary) {
