@@ -11,7 +11,6 @@
 
 #include "support/command_line_run.h"
 #include "support/in_process.h"
-#include "support/memory_file.h"
 #include "support/sample_inputs.h"
 
 namespace precipconv::testing {
@@ -217,20 +216,13 @@ TEST(CommandLine, StandardInputFromAPipe) {
     ASSERT_EQ(::pipe(ends), 0);
     ASSERT_EQ(::write(ends[1], noaa_sample.data(), noaa_sample.size()), static_cast<ssize_t>(noaa_sample.size()));
     ::close(ends[1]);
-    const MemoryFile output("stdout");
-    const MemoryFile errors("stderr");
-    CommandLineStreams streams;
-    streams.input_fd = ends[0];
-    streams.output_fd = output.fd();
-    streams.error_fd = errors.fd();
-    std::vector<std::string> texts = {"precipconv", "-q", "-o", "piped.day", "-"};
-    if (type_given) texts.insert(texts.begin() + 1, {"-t", "3"});
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    EXPECT_EQ(run_command_line(static_cast<int>(argv.size()), argv.data(), streams), type_given ? 0 : 1);
-    EXPECT_EQ(errors.contents(), type_given ? ""
-                                            : "precipconv: -: cannot tell the format of a stream that cannot be "
-                                              "read twice; give --type 1, 2 or 3\n");
+    std::vector<std::string> arguments = {"-q", "-o", "piped.day", "-"};
+    if (type_given) arguments.insert(arguments.begin(), {"-t", "3"});
+    const CommandLineRun run = run_command_line_on(arguments, ends[0]);
+    EXPECT_EQ(run.exit_status, type_given ? 0 : 1);
+    EXPECT_EQ(run.stderr_bytes, type_given ? ""
+                                           : "precipconv: -: cannot tell the format of a stream that cannot be "
+                                             "read twice; give --type 1, 2 or 3\n");
     EXPECT_EQ(std::filesystem::exists("piped.day"), type_given);
     ::close(ends[0]);
   }

@@ -7,19 +7,17 @@
 
 namespace precipconv::testing {
 
-CommandLineRun run_command_line_in_process(const std::vector<std::string>& arguments,
-                                           std::string_view standard_input) {
+CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, int standard_input) {
   std::vector<std::string> texts = {"precipconv"};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  const MemoryFile input("stdin", standard_input);
   const MemoryFile output("stdout");
   const MemoryFile errors("stderr");
   CommandLineStreams streams;
-  streams.input_fd = input.fd();
+  streams.input_fd = standard_input;
   streams.output_fd = output.fd();
   streams.error_fd = errors.fd();
   CommandLineRun run;
@@ -27,6 +25,12 @@ CommandLineRun run_command_line_in_process(const std::vector<std::string>& argum
   run.stdout_bytes = output.contents();
   run.stderr_bytes = errors.contents();
   return run;
+}
+
+CommandLineRun run_command_line_in_process(const std::vector<std::string>& arguments,
+                                           std::string_view standard_input) {
+  const MemoryFile input("stdin", standard_input);
+  return run_command_line_on(arguments, input.fd());
 }
 
 std::vector<std::string> files_in(const std::filesystem::path& folder) {
