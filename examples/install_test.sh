@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and converts an example with the
-# installed program; the manual page must be installed unchanged.
+# Installs the build, stripped, into a temporary prefix and converts an example
+# with the installed program; the manual page must be installed unchanged and
+# the program must have no symbol table left.
 #
 # usage: install_test.sh <cmake> <build folder> <source folder>
 set -u
@@ -9,8 +10,8 @@ build=$2
 source=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-if ! "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log" 2>&1; then
-  echo "cmake --install failed:"; cat "$prefix/install.log"; exit 1
+if ! "$cmake" --install "$build" --strip --prefix "$prefix" >"$prefix/install.log" 2>&1; then
+  echo "cmake --install --strip failed:"; cat "$prefix/install.log"; exit 1
 fi
 failed=0
 if ! cmp -s "$source/precipconv.1" "$prefix/share/man/man1/precipconv.1"; then
@@ -18,5 +19,9 @@ if ! cmp -s "$source/precipconv.1" "$prefix/share/man/man1/precipconv.1"; then
   failed=1
 fi
 if [ ! -x "$prefix/bin/precipconv" ]; then echo "program not installed as bin/precipconv"; exit 1; fi
+if command -v readelf >/dev/null && readelf -S "$prefix/bin/precipconv" | grep -q '\.symtab'; then
+  echo "the installed program is not stripped"
+  failed=1
+fi
 bash "$source/examples/run_example.sh" "$source/examples" noaa_type3 "$prefix/bin/precipconv" || failed=1
 exit $failed

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,55 +42,6 @@ std::filesystem::path& private_directory() {
 void remove_private_directory() {
   std::error_code ignored;
   if (!private_directory().empty()) std::filesystem::remove_all(private_directory(), ignored);
-}
-
-// Standard input, output and error of the runs: memory files made once.
-struct ConsoleFiles {
-  int input = -1;
-  int output = -1;
-  int errors = -1;
-};
-
-int memory_file(const char* name) {
-  const int fd = memfd_create(name, MFD_CLOEXEC);
-  if (fd < 0) fail("memfd_create works");
-  return fd;
-}
-
-const ConsoleFiles& console_files() {
-  static const ConsoleFiles files{memory_file("stdin"), memory_file("stdout"), memory_file("stderr")};
-  return files;
-}
-
-void put_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) fail("a memory file takes every byte");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-void refill(int fd, std::string_view bytes) {
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) fail("a memory file can be emptied");
-  put_all(fd, bytes);
-  ::lseek(fd, 0, SEEK_SET);
-}
-
-std::string contents(int fd) {
-  std::string bytes;
-  char block[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, block, sizeof block, at);
-    if (n <= 0) break;
-    bytes.append(block, static_cast<std::size_t>(n));
-    at += n;
-  }
-  return bytes;
-}
-
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -196,14 +146,15 @@ void enter_private_directory() {
 void write_file(const char* name, std::string_view bytes) {
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail("a fixture file can be written", name);
-  put_all(fd, bytes);
+  const bool written = testing::write_all(fd, bytes);
   ::close(fd);
+  require(written, "a fixture file takes every byte", name);
 }
 
 bool read_file(const char* name, std::string& bytes) {
   const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bytes = contents(fd);
+  bytes = testing::read_all(fd);
   ::close(fd);
   return true;
 }
@@ -230,47 +181,51 @@ std::vector<std::string> file_names() {
   return names;
 }
 
-// A run with `input` as standard input and empty memory files as standard
-// output and error; `run` takes the three descriptors and gives the status.
-template <typename Run>
-ProgramRun run_on_memory_files(std::string_view input, Run run) {
-  const ConsoleFiles& files = console_files();
-  refill(files.input, input);
-  refill(files.output, {});
-  refill(files.errors, {});
-  ProgramRun result;
-  result.exit_status = run(files.input, files.output, files.errors);
-  result.output = contents(files.output);
-  result.errors = contents(files.errors);
-  return result;
+ConsoleStreams ConsoleFiles::refill(std::string_view typed, ConsoleKind kind) {
+  input.replace(typed);
+  output.replace({});
+  errors.replace({});
+  ConsoleStreams streams;
+  streams.input_fd = input.fd();
+  streams.output_fd = output.fd();
+  streams.error_fd = errors.fd();
+  streams.input_interactive = kind.input_interactive;
+  streams.output_terminal = kind.output_terminal;
+  return streams;
+}
+
+ConsoleFiles& console_files() {
+  static ConsoleFiles files;
+  return files;
 }
 
 ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind) {
-  return run_on_memory_files(answers, [&](int input, int output, int errors) {
-    ConsoleStreams streams;
-    streams.input_fd = input;
-    streams.output_fd = output;
-    streams.error_fd = errors;
-    streams.input_interactive = kind.input_interactive;
-    streams.output_terminal = kind.output_terminal;
-    return run_program(streams);
-  });
+  ConsoleFiles& files = console_files();
+  ProgramRun run;
+  run.exit_status = run_program(files.refill(answers, kind));
+  run.output = files.output.contents();
+  run.errors = files.errors.contents();
+  return run;
 }
 
 ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standard_input) {
-  return run_on_memory_files(standard_input, [&](int input, int output, int errors) {
-    CommandLineStreams streams;
-    streams.input_fd = input;
-    streams.output_fd = output;
-    streams.error_fd = errors;
-    return run_command_line(argc, argv, streams);
-  });
+  ConsoleFiles& files = console_files();
+  const ConsoleStreams console = files.refill(standard_input);
+  CommandLineStreams streams;
+  streams.input_fd = console.input_fd;
+  streams.output_fd = console.output_fd;
+  streams.error_fd = console.error_fd;
+  ProgramRun run;
+  run.exit_status = run_command_line(argc, argv, streams);
+  run.output = files.output.contents();
+  run.errors = files.errors.contents();
+  return run;
 }
 
 RuntimeErrorReport check_program_end(const ProgramRun& run, bool close_may_fail) {
   require(run.exit_status == 0 || run.exit_status == 1, "the exit status is 0 or 1", run.errors);
   const std::string_view output = run.output;
-  const bool stopped = ends_with(output, stop_line);
+  const bool stopped = output.ends_with(stop_line);
   if (run.exit_status == 0) {
     require(run.errors.empty(), "standard error is empty after a stop", run.errors);
     require(stopped, "standard output ends with the stop line after a stop",
@@ -281,7 +236,7 @@ RuntimeErrorReport check_program_end(const ProgramRun& run, bool close_may_fail)
 
   // CR LF, "run-time error F6101: READ(CON)" CR LF, "- invalid INTEGER" CR LF.
   std::string_view report = run.errors;
-  require(starts_with(report, "\r\nrun-time error F"), "the report begins with CR LF and \"run-time error F\"",
+  require(report.starts_with("\r\nrun-time error F"), "the report begins with CR LF and \"run-time error F\"",
           report);
   report.remove_prefix(std::string_view("\r\nrun-time error F").size());
   const std::size_t first_end = report.find("\r\n");
@@ -296,14 +251,14 @@ RuntimeErrorReport check_program_end(const ProgramRun& run, bool close_may_fail)
   parsed.number = static_cast<IoStatus>((first_line[0] - '0') * 1000 + (first_line[1] - '0') * 100 +
                                         (first_line[2] - '0') * 10 + (first_line[3] - '0'));
   std::string_view rest = first_line.substr(4);
-  require(starts_with(rest, ": ") && ends_with(rest, ")"), "the operation follows as \": OP(unit)\"", run.errors);
+  require(rest.starts_with(": ") && rest.ends_with(")"), "the operation follows as \": OP(unit)\"", run.errors);
   rest = rest.substr(2, rest.size() - 3);
   const std::size_t open = rest.find('(');
   require(open != std::string_view::npos, "the unit's name stands in parentheses", run.errors);
   parsed.operation = rest.substr(0, open);
   parsed.unit = rest.substr(open + 1);
   require(parsed.operation == "READ" || parsed.operation == "WRITE" || parsed.operation == "OPEN" ||
-              parsed.operation == "CLOSE" || parsed.operation == "BACKSPACE",
+              parsed.operation == "CLOSE",
           "the operation is one of the table's", run.errors);
   require(!parsed.unit.empty(), "the report names the unit", run.errors);
 
@@ -317,7 +272,7 @@ RuntimeErrorReport check_program_end(const ProgramRun& run, bool close_may_fail)
 DailyFile check_daily_file(std::string_view bytes) {
   DailyFile file;
   if (bytes.empty()) return file;
-  require(ends_with(bytes, "\r\n"), "the daily file's last record ends with CR LF",
+  require(bytes.ends_with("\r\n"), "the daily file's last record ends with CR LF",
           bytes.substr(bytes.size() > 100 ? bytes.size() - 100 : 0));
   std::size_t start = 0;
   bool first = true;
@@ -371,9 +326,9 @@ std::vector<std::int64_t> summary_positive_days(std::string_view output) {
 }
 
 std::string_view line_before_stop(std::string_view output) {
-  if (!ends_with(output, stop_line)) return {};
+  if (!output.ends_with(stop_line)) return {};
   output.remove_suffix(stop_line.size());
-  if (!ends_with(output, "\r\n")) return {};
+  if (!output.ends_with("\r\n")) return {};
   output.remove_suffix(2);
   const std::size_t start = output.rfind('\n');
   return start == std::string_view::npos ? output : output.substr(start + 1);

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "record_io/console.h"
 #include "record_io/io_status.h"
+#include "support/memory_file.h"
 
 namespace precipconv::fuzzing {
 
@@ -50,6 +52,17 @@ struct ConsoleKind {
   bool output_terminal = false;
 };
 
+// Standard input, output and error of the runs: memory files made once.
+struct ConsoleFiles {
+  testing::MemoryFile input{"stdin"};
+  testing::MemoryFile output{"stdout"};
+  testing::MemoryFile errors{"stderr"};
+
+  // `typed` alone on standard input, the other two emptied; the streams on them.
+  ConsoleStreams refill(std::string_view typed, ConsoleKind kind = {});
+};
+ConsoleFiles& console_files();
+
 // The whole program with `answers` as standard input, on memory files.
 ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind = {});
 
@@ -59,7 +72,7 @@ ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standa
 // The run-time error report of standard error, taken apart.
 struct RuntimeErrorReport {
   IoStatus number = 0;
-  std::string_view operation;  // READ, WRITE, OPEN, CLOSE or BACKSPACE
+  std::string_view operation;  // READ, WRITE, OPEN or CLOSE
   std::string_view unit;       // CON, internal or a file name
 };
 

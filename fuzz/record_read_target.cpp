@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "record_io/console.h"
 #include "record_io/items.h"
@@ -24,6 +20,7 @@ namespace {
 
 constexpr std::int16_t unit_number = 1;
 constexpr const char* records_name = "records.txt";
+constexpr const char* longer_records_name = "longer.txt";
 constexpr std::size_t max_items = 6;
 constexpr std::size_t statement_count = 3;
 constexpr std::uint8_t first_sentinel = 0xa5;
@@ -182,11 +179,11 @@ IoStatus read_statement(const Plan& plan, const ItemStorage& storage) {
 }
 
 RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items, const FileBufferSizes& sizes,
-                           std::uint8_t sentinel) {
+                           std::uint8_t sentinel, const char* file_name = records_name) {
   RecordIoSettings settings;
   settings.buffers = sizes;
   const RecordIoSession session(settings);
-  const std::string_view name = records_name;
+  const std::string_view name = file_name;
   require(open_unit(unit_number, name, ExistenceRule::must_exist) == io_status::done, "the records file opens");
   ItemStorage storage(items);
   RunOutcomes outcomes;
@@ -201,22 +198,12 @@ RunOutcomes run_statements(const Plan& plan, const std::vector<ItemPlan>& items,
   return outcomes;
 }
 
-// The console's memory files, made once.
-struct ConsoleFiles {
-  int input = memfd_create("stdin", MFD_CLOEXEC);
-  int output = memfd_create("stdout", MFD_CLOEXEC);
-  int errors = memfd_create("stderr", MFD_CLOEXEC);
-};
-
-std::string unread_bytes(int fd, off_t& at) {
-  std::string bytes;
-  char block[512];
-  for (;;) {
-    const ssize_t n = ::pread(fd, block, sizeof block, at);
-    if (n <= 0) return bytes;
-    bytes.append(block, static_cast<std::size_t>(n));
-    at += n;
-  }
+// What the file holds beyond `at`, which moves to its end.
+std::string unread_bytes(const testing::MemoryFile& file, std::size_t& at) {
+  const std::string bytes = file.contents();
+  const std::string unread = bytes.substr(std::min(at, bytes.size()));
+  at = bytes.size();
+  return unread;
 }
 
 // The status a console read without a status gave: 0, or the number of its
@@ -242,24 +229,14 @@ IoStatus status_of_report(std::string_view report) {
 // The statements as reads of the console without a status, on the records as
 // standard input.
 RunOutcomes run_console_statements(const Plan& plan, std::uint8_t sentinel) {
-  static const ConsoleFiles files;
-  for (const int fd : {files.input, files.output, files.errors})
-    require(fd >= 0 && ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0,
-            "the console's memory files can be emptied");
-  require(::pwrite(files.input, plan.records.data(), plan.records.size(), 0) ==
-              static_cast<ssize_t>(plan.records.size()),
-          "standard input takes the records");
-  ConsoleStreams streams;
-  streams.input_fd = files.input;
-  streams.output_fd = files.output;
-  streams.error_fd = files.errors;
+  ConsoleFiles& files = console_files();
   RecordIoSettings settings;
-  settings.console = streams;
+  settings.console = files.refill(plan.records);
   RecordIoSession session(settings);
 
   ItemStorage storage(plan.items);
   RunOutcomes outcomes;
-  off_t reported = 0;
+  std::size_t reported = 0;
   for (Outcome& outcome : outcomes) {
     storage.preset(sentinel);
     try {
@@ -354,103 +331,101 @@ std::size_t record_count(std::string_view records) {
   return records.back() == '\n' ? ends : ends + 1;
 }
 
-// Where a field read statement's layout takes each element: the data element
-// and the number of records the statement has read by then, and how many it
-// has read when the layout is followed to its end after the last item.
-struct LayoutReach {
-  std::vector<const Element*> element;
-  std::vector<std::size_t> records_needed;
-  std::size_t records_at_end = 1;
-};
+// Whether the items, or the layout's data elements, are all texts, all
+// numbers, or some of each.
+enum class Kinds : std::uint8_t { texts, numbers, mixed };
 
-LayoutReach walk_layout(const Layout& layout, std::size_t element_count) {
-  LayoutReach reach;
-  std::size_t records = 1;
-  unsigned index = 0;
-  unsigned repeat_left = 0;
-  const Element* current = nullptr;
-  for (std::size_t k = 0; k < element_count; ++k) {
-    if (repeat_left > 0) {
-      --repeat_left;
-    } else {
-      for (;;) {
-        if (index == layout.count) {
-          ++records;  // the layout starts again on a new record
-          index = 0;
-        }
-        const Element& e = layout.elements[index++];
-        if (e.is_data()) {
-          current = &e;
-          repeat_left = e.repeat - 1u;
-          break;
-        }
-        if (e.kind == ElementKind::record_end) ++records;
-      }
-    }
-    reach.element.push_back(current);
-    reach.records_needed.push_back(records);
+Kinds kinds_of(bool any_text, bool any_number) {
+  if (any_text && any_number) return Kinds::mixed;
+  return any_text ? Kinds::texts : Kinds::numbers;
+}
+
+Kinds item_kinds(const std::vector<ItemPlan>& items) {
+  const auto is_text = [](const ItemPlan& item) { return item.kind == ItemKind::text; };
+  return kinds_of(std::any_of(items.begin(), items.end(), is_text), !std::all_of(items.begin(), items.end(), is_text));
+}
+
+Kinds data_element_kinds(const Layout& layout) {
+  bool any_text = false;
+  bool any_number = false;
+  for (const Element& e : layout) {
+    if (!e.is_data()) continue;
+    (e.kind == ElementKind::text ? any_text : any_number) = true;
   }
-  if (repeat_left == 0) {
-    for (; index < layout.count && !layout.elements[index].is_data(); ++index)
-      if (layout.elements[index].kind == ElementKind::record_end) ++records;
-  }
-  reach.records_at_end = records;
-  return reach;
+  return kinds_of(any_text, any_number);
 }
 
-std::vector<ItemKind> element_kinds(const std::vector<ItemPlan>& items) {
-  std::vector<ItemKind> kinds;
-  for (const ItemPlan& item : items) kinds.insert(kinds.end(), item.count, item.kind);
-  return kinds;
-}
-
-// A text item takes an A field, a number a numeric field; other pairs pass
-// over the field and keep their item's value.
-bool pair_takes_value(ItemKind item, const Element& element) {
-  return (item == ItemKind::text) == (element.kind == ElementKind::text);
-}
-
-// The first statement of a field read, from the start of the file: the items
-// its layout reaches within the file's records get their values, in order, up
-// to a failing field; the others keep theirs.
-void check_layout_reach(const Plan& plan, IoStatus status, const std::vector<bool>& assigned) {
-  const std::vector<ItemKind> kinds = element_kinds(plan.items);
-  const std::size_t records = record_count(plan.records);
-  const std::size_t count = kinds.size();
-  if (count > 0 && !plan.layout.has_data_element()) {
-    require(status == (records > 0 ? io_status::done : io_status::end_of_file),
+// The first statement of a field read, from the start of the file, by what
+// its layout and items are. A text item takes an A field, a number a numeric
+// field; other pairs pass over the field and keep the item's value.
+void check_field_statement(const Plan& plan, IoStatus status, const std::vector<bool>& assigned) {
+  if (plan.items.empty()) return;
+  const bool any = std::any_of(assigned.begin(), assigned.end(), [](bool a) { return a; });
+  const bool all = std::all_of(assigned.begin(), assigned.end(), [](bool a) { return a; });
+  if (!plan.layout.has_data_element()) {
+    require(status == (record_count(plan.records) > 0 ? io_status::done : io_status::end_of_file),
             "a layout without data elements reads one record");
-    require(std::none_of(assigned.begin(), assigned.end(), [](bool a) { return a; }),
-            "a layout without data elements gives no item a value");
+    require(!any, "a layout without data elements gives no item a value");
     return;
   }
-  const LayoutReach reach = walk_layout(plan.layout, count);
-  std::size_t reached = 0;
-  while (reached < count && reach.records_needed[reached] <= records) ++reached;
+  if (status > 0) require(!all, "a failed field read leaves the failing item its value", plan.layout_text);
+  const Kinds items = item_kinds(plan.items);
+  const Kinds fields = data_element_kinds(plan.layout);
+  if (items == Kinds::mixed || fields == Kinds::mixed) return;
+  if (items != fields)
+    require(!any, "a text takes no numeric field and a number no A field", plan.layout_text);
+  else if (status == io_status::done)
+    require(all, "a statement that completes gives every item a value", plan.layout_text);
+}
 
-  // The failing field, if any: the first numeric pair within reach that kept
-  // its value.
-  std::size_t failed = count;
-  for (std::size_t k = 0; k < reached && failed == count; ++k) {
-    const bool numeric_pair = kinds[k] != ItemKind::text && reach.element[k]->kind != ElementKind::text;
-    if (numeric_pair && !assigned[k]) failed = k;
+// The layout with each data element's repeat count spelled out as that many
+// elements; false when it has no repeat count above 1 or would not fit.
+bool spelled_out(const Layout& layout, Layout& out) {
+  out = Layout{};
+  bool repeated = false;
+  for (const Element& e : layout) {
+    const unsigned copies = e.is_data() ? e.repeat : 1u;
+    repeated = repeated || copies > 1;
+    for (unsigned c = 0; c < copies; ++c) {
+      if (out.count == Layout::capacity) return false;
+      Element& copy = out.elements[out.count++];
+      copy = e;
+      if (e.is_data()) copy.repeat = 1;
+    }
   }
-  const std::size_t last = std::min(reached, failed);
-  for (std::size_t k = 0; k < count; ++k) {
-    const bool expected = k < last && pair_takes_value(kinds[k], *reach.element[k]);
-    require(assigned[k] == expected, expected ? "an item the layout reaches gets its value"
-                                              : "an item the layout does not reach keeps its value",
-            plan.layout_text + " element " + std::to_string(k));
-  }
-  if (status > 0) {
-    require(failed < count, "a failed field read fails at a numeric field within reach", plan.layout_text);
+  return repeated;
+}
+
+// A repeat count is a shorthand: "3I2, 2X" reads as "I2, I2, I2, 2X".
+void check_repeat_counts(const Plan& plan, const Outcome& first) {
+  Plan spelled = plan;
+  if (!spelled_out(plan.layout, spelled.layout)) return;
+  const Outcome outcome = run_statements(spelled, plan.items, plan.normal_sizes, first_sentinel)[0];
+  require(outcome.status == first.status, "a repeat count reads as that many elements: the status",
+          plan.layout_text + " " + std::to_string(outcome.status) + " against " + std::to_string(first.status));
+  require(outcome.elements == first.elements, "a repeat count reads as that many elements: the items",
+          plan.layout_text);
+}
+
+// A statement reads no record beyond what it needs: one more record after the
+// file's last changes nothing for a first statement that completes or fails,
+// and one that met the end of the file keeps every value it gave.
+void check_later_records(const Plan& plan, const Outcome& first, const std::vector<bool>& assigned) {
+  std::string longer(plan.records);
+  if (!longer.empty() && longer.back() != '\n') longer += '\n';
+  longer += "1234567890 12,3.5E1 'text' ABC\n";
+  write_file(longer_records_name, longer);
+  const Outcome outcome =
+      run_statements(plan, plan.items, plan.normal_sizes, first_sentinel, longer_records_name)[0];
+  if (first.status != io_status::end_of_file) {
+    require(outcome.status == first.status, "a record after those a statement needs leaves its status",
+            std::to_string(outcome.status) + " against " + std::to_string(first.status));
+    require(outcome.elements == first.elements, "a record after those a statement needs leaves its items");
     return;
   }
-  require(failed == count, "a numeric field that keeps its item's value fails the statement", plan.layout_text);
-  const bool runs_out = records == 0 || reached < count || reach.records_at_end > records;
-  require((status == io_status::end_of_file) == runs_out,
-          "a field read meets the end of the file exactly when its layout needs another record",
-          plan.layout_text + " status " + std::to_string(status));
+  for (std::size_t e = 0; e < assigned.size(); ++e)
+    require(!assigned[e] || outcome.elements[e] == first.elements[e],
+            "a value given before the end of the file stays when the file goes on", "element " + std::to_string(e));
 }
 
 // One record without CR or LF: the file unit and the internal text agree.
@@ -501,9 +476,14 @@ void fuzz_record_read(ReadForm form, Bytes input) {
     require(is_defined_status(form, normal[s].status), "a read's status is one of the defined numbers",
             std::to_string(normal[s].status));
     const std::vector<bool> assigned = assigned_elements(normal[s], tiny[s]);
-    if (s == 0 && form == ReadForm::fields) check_layout_reach(plan, normal[s].status, assigned);
+    if (s > 0) continue;
+    if (form == ReadForm::fields) check_field_statement(plan, normal[0].status, assigned);
+    check_later_records(plan, normal[0], assigned);
   }
-  if (form == ReadForm::fields) check_internal_text(plan, normal[0]);
+  if (form == ReadForm::fields) {
+    check_internal_text(plan, normal[0]);
+    check_repeat_counts(plan, normal[0]);
+  }
   check_console_reads(plan, normal);
   check_item_prefix(plan, normal[0]);
 }

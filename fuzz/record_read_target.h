@@ -21,12 +21,19 @@ enum class ReadForm : std::uint8_t { fields, free_form };
 // sizes and items preset to one sentinel, once with the tiny read block and
 // another sentinel: the statuses must agree and every element must either
 // hold its sentinel in both runs or the same value. Statuses are the defined
-// numbers. A field read's first statement must reach exactly the items its
-// layout and records allow; a record without CR or LF read as an internal text
-// gives what the file gives; standard input read by the console (without a
-// status: the run-time error report gives the number) gives what the file
-// gives, when its records fit the console's 132 characters; the first
-// statement without its last item gives the other items the same values.
+// numbers. The first statement is checked by properties that need no model
+// of the layout walk: a layout without data elements reads one record and
+// gives no value; a failed field read leaves its failing item unchanged; a
+// text item takes no numeric field and a number no A field, and when both are
+// all of one kind a statement that completes gives every item its value; a
+// repeat count reads as that many elements; one more record at the end of the
+// file changes nothing for a statement that completes or fails and keeps the
+// values given before the end of the file; a record without CR or LF read as
+// an internal text gives what the file gives; standard input read by the
+// console (without a status: the run-time error report gives the number)
+// gives what the file gives, when its records fit the console's 132
+// characters; the statement without its last item gives the other items the
+// same values.
 void fuzz_record_read(ReadForm form, Bytes input);
 
 }  // namespace precipconv::fuzzing

@@ -17,7 +17,12 @@ constexpr Layout scratch_layout = make_layout("F16.5");
 using ScratchText = std::array<char, 16>;
 
 // Layout texts built at run time for the value's field, such as "(i12)",
-// "(f12.3)" and "(E12.06)".
+// "(f12.3)" and "(E12.06)". A value text is written through a layout like
+// every other number of the system, so the daily records follow the field
+// rules of the console and the files (no zero before the point, rounding at
+// the field's decimals, asterisks when it does not fit). The layouts are texts
+// because their width is value_text's argument, which a constant layout
+// cannot take.
 using LayoutText = std::array<char, 16>;
 constexpr Layout integer_layout_text = make_layout(R"layout("(i", I2, ")")layout");
 constexpr Layout fixed_layout_text = make_layout(R"layout("(f", I2, ".", I1, ")")layout");

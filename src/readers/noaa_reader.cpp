@@ -117,6 +117,11 @@ bool is_showable_year(std::int16_t year) { return year <= last_showable_year; }
 // several period blocks is lost. The line is then read again from its record
 // code on; values of an earlier record never show through a null value, every
 // item starts at 0. The period lines come before the check.
+//
+// The period and day records are read again without a status: their record
+// code has just been read from the same line, so the line is there, and a value
+// that is no int16 is a run-time error (F6101, F6100) as at the format prompt,
+// not a conversion error code.
 Outcome take_period_record(NoaaConversion& c) {
   end_period(c);
   PeriodRecord& p = c.period;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "record_io/console_unit.h"
@@ -236,11 +237,16 @@ ConsoleStreams standard_console_streams() {
   ConsoleStreams streams;
   streams.input_interactive = ::isatty(streams.input_fd) == 1;
   streams.output_terminal = ::isatty(streams.output_fd) == 1;
+  // A terminal that does not say what it is may not know the clear sequence,
+  // and a dumb one would show it as text.
+  const char* term = std::getenv("TERM");
+  streams.dumb_terminal = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
   return streams;
 }
 
 void clear_console_screen() {
-  if (!state().streams.output_terminal) return;
+  const ConsoleStreams& streams = state().streams;
+  if (!streams.output_terminal || streams.dumb_terminal) return;
   state().output.put("\x1b[2J\x1b[H");
   state().output.flush();
 }

@@ -23,6 +23,7 @@ struct ConsoleStreams {
   int error_fd = 2;
   bool input_interactive = false;  // a terminal: long lines are "terminal buffer overflow"
   bool output_terminal = false;    // a terminal: the screen can be cleared; flush every record
+  bool dumb_terminal = false;      // TERM unset, empty or "dumb": no screen clear
   // When set, the output bytes go here and output_fd is not used.
   ConsoleTextHandler* output_handler = nullptr;
 };
@@ -31,7 +32,7 @@ struct ConsoleStreams {
 ConsoleStreams standard_console_streams();
 
 // Clears the screen and homes the cursor of the current session's console when
-// its standard output is a terminal.
+// its standard output is a terminal that is not dumb.
 void clear_console_screen();
 
 }  // namespace precipconv

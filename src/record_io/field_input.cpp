@@ -8,6 +8,8 @@
 #include <limits>
 #include <system_error>
 
+#include "record_io/blank_or_tab.h"
+
 namespace precipconv::field_input {
 namespace {
 
@@ -31,7 +33,7 @@ class FieldCursor {
 
  private:
   void skip_blanks() {
-    while (pos_ < field_.size() && (field_[pos_] == ' ' || field_[pos_] == '\t')) ++pos_;
+    while (pos_ < field_.size() && is_blank_or_tab(field_[pos_])) ++pos_;
   }
 
   std::string_view field_;
@@ -222,7 +224,7 @@ bool read_plain_integer(std::string_view field, std::int64_t min, std::int64_t m
   int digits = 0;
   std::uint64_t magnitude = 0;
   for (const char c : field) {
-    if (c == ' ' || c == '\t') continue;
+    if (is_blank_or_tab(c)) continue;
     if (is_decimal_digit(c)) {
       if (++digits > plain_digits_limit) return false;
       magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
@@ -246,8 +248,6 @@ bool read_plain_integer(std::string_view field, std::int64_t min, std::int64_t m
 constexpr std::uint64_t exact_float_integer_limit = std::uint64_t{1} << 24;
 constexpr std::array<float, 11> exact_float_powers_of_ten = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
-bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
 bool read_plain_real(std::string_view field, int decimals, float& value) {
   if constexpr (FLT_EVAL_METHOD != 0) return false;

@@ -64,6 +64,19 @@ char* put_exponent(char* out, int exponent) {
 
 constexpr std::int64_t exponent_part_length = 4;  // E+xx
 
+// Starts a number of `length` characters, its minus included, right-aligned in
+// `width` columns: the blanks in front, then the minus; returns where its
+// digits go. nullptr, with the field all asterisks, when it does not fit.
+char* start_number(std::int64_t length, bool minus, int width, char* out) {
+  if (length > width) {
+    write_asterisks(width, out);
+    return nullptr;
+  }
+  char* p = fill(out, width - length, ' ');
+  if (minus) *p++ = '-';
+  return p;
+}
+
 // Rounded digits in Fw.d: digits before the point only for |x| >= 1, a lone
 // 0 before the point only when there are no decimals either.
 void put_fixed(const DecimalDigits& d, int width, int decimals, char* out) {
@@ -71,12 +84,8 @@ void put_fixed(const DecimalDigits& d, int width, int decimals, char* out) {
   const bool lone_zero = integer_digits == 0 && decimals == 0;
   const bool minus = shows_minus(d);
   const std::int64_t length = (minus ? 1 : 0) + integer_digits + (lone_zero ? 1 : 0) + 1 + decimals;
-  if (length > width) {
-    write_asterisks(width, out);
-    return;
-  }
-  char* p = fill(out, width - length, ' ');
-  if (minus) *p++ = '-';
+  char* p = start_number(length, minus, width, out);
+  if (p == nullptr) return;
   for (std::int64_t i = 0; i < integer_digits; ++i) *p++ = digit_at(d, i);
   if (lone_zero) *p++ = '0';
   *p++ = '.';
@@ -87,8 +96,8 @@ void put_fixed(const DecimalDigits& d, int width, int decimals, char* out) {
 void put_scientific(const DecimalDigits& d, int width, char* out) {
   const bool minus = shows_minus(d);
   const std::int64_t length = (minus ? 1 : 0) + 2 + free_form_decimals + exponent_part_length;
-  char* p = fill(out, width - length, ' ');
-  if (minus) *p++ = '-';
+  char* p = start_number(length, minus, width, out);
+  if (p == nullptr) return;
   *p++ = digit_at(d, 0);
   *p++ = '.';
   for (std::int64_t j = 1; j <= free_form_decimals; ++j) *p++ = digit_at(d, j);
@@ -110,12 +119,8 @@ void write_integer(std::int64_t value, int width, int min_digits, char* out) {
 
   const std::int64_t shown = std::max<std::int64_t>(count, min_digits < 0 ? 1 : min_digits);
   const std::int64_t length = shown + (negative ? 1 : 0);
-  if (length > width) {
-    write_asterisks(width, out);
-    return;
-  }
-  char* p = fill(out, width - length, ' ');
-  if (negative) *p++ = '-';
+  char* p = start_number(length, negative, width, out);
+  if (p == nullptr) return;
   p = fill(p, shown - count, '0');
   while (count > 0) *p++ = reversed[--count];
 }
@@ -145,12 +150,8 @@ void write_exponent(float value, int width, int decimals, char* out) {
   round_half_up(d, std::min(significant_digits, decimals));
   const bool minus = shows_minus(d);
   const std::int64_t length = (minus ? 1 : 0) + 1 + std::int64_t{decimals} + exponent_part_length;
-  if (length > width) {
-    write_asterisks(width, out);
-    return;
-  }
-  char* p = fill(out, width - length, ' ');
-  if (minus) *p++ = '-';
+  char* p = start_number(length, minus, width, out);
+  if (p == nullptr) return;
   *p++ = '.';
   for (std::int64_t j = 0; j < decimals; ++j) *p++ = digit_at(d, j);
   put_exponent(p, d.count > 0 ? d.exponent : 0);

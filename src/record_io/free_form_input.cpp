@@ -6,15 +6,14 @@
 #include <limits>
 #include <string_view>
 
+#include "record_io/blank_or_tab.h"
 #include "record_io/field_input.h"
 
 namespace precipconv {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // A value ends at a blank, a tab, a comma, a slash or the record's end.
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool ends_value(char c) { return is_blank_or_tab(c) || c == ',' || c == '/'; }
 
 // One value of the input: a null, a text as it stands, or the inside of an
 // apostrophe text whose doubled apostrophes are still doubled.
@@ -57,10 +56,9 @@ IoStatus store_value(const InItem& item, std::uint32_t index, const Value& value
       return store_integer(value.text, static_cast<std::int16_t*>(item.data)[index]);
     case ItemKind::int32:
       return store_integer(value.text, static_cast<std::int32_t*>(item.data)[index]);
-    case ItemKind::int64:
-      return store_integer(value.text, static_cast<std::int64_t*>(item.data)[index]);
     case ItemKind::real32:
       return field_input::read_real(value.text, 0, static_cast<float*>(item.data)[index]);
+    case ItemKind::int64:  // output only: no InItem has it
     case ItemKind::text:
       break;
   }
@@ -153,7 +151,7 @@ class FreeFormRead {
   // comma or starts the statement) or the first character of a value.
   IoStatus find_value(Found& found) {
     for (;;) {
-      while (!at_record_end() && is_blank(record_[pos_])) ++pos_;
+      while (!at_record_end() && is_blank_or_tab(record_[pos_])) ++pos_;
       if (at_record_end()) {
         const IoStatus status = next_record();
         if (status != io_status::done) return status;

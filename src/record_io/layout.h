@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "record_io/blank_or_tab.h"
+
 namespace precipconv {
 
 enum class ElementKind : std::uint8_t {
@@ -58,7 +60,6 @@ struct Layout {
 namespace layout_detail {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_space(char c) { return c == ' ' || c == '\t'; }
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Parser {
@@ -66,11 +67,12 @@ struct Parser {
   std::size_t pos = 0;
 
   constexpr void skip_spaces() {
-    while (pos < text.size() && is_space(text[pos])) ++pos;
+    while (pos < text.size() && is_blank_or_tab(text[pos])) ++pos;
   }
   constexpr bool at_end() const { return pos >= text.size(); }
   constexpr char peek() const { return at_end() ? '\0' : text[pos]; }
-  // Reads an unsigned decimal number of at most 5 digits; -1 when none.
+  // Reads an unsigned decimal number of at most 5 digits; -1 when there is
+  // none, -2 when it has more digits.
   constexpr int number() {
     if (!is_digit(peek())) return -1;
     int value = 0;

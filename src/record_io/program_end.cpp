@@ -10,7 +10,6 @@ std::string_view operation_label(Operation operation) {
     case Operation::write: return ": WRITE(";
     case Operation::open: return ": OPEN(";
     case Operation::close: return ": CLOSE(";
-    case Operation::backspace: return ": BACKSPACE(";
   }
   return ": ";
 }

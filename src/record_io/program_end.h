@@ -10,7 +10,9 @@
 
 namespace precipconv {
 
-enum class Operation : std::uint8_t { read, write, open, close, backspace };
+// The operations a run-time error names; a step back cannot fail, so none
+// names it.
+enum class Operation : std::uint8_t { read, write, open, close };
 
 struct ProgramEnd {
   bool runtime_error = false;  // false: a stop of the program's own

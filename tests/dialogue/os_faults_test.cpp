@@ -17,17 +17,19 @@
 #include <string>
 
 #include "dialogue/conversion_dialogue.h"
+#include "support/conversion_texts.h"
 #include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
+using testing::one_pass;
 using testing::read_file;
 using testing::run_in_process;
+using testing::stop_line;
 using testing::TempDir;
 using testing::write_file;
 
-constexpr std::string_view stop_line = "Stop - Program terminated.\r\n";
 constexpr std::string_view summary_title = "File Conversion Complete";
 
 std::string report(std::string_view number, std::string_view operation, std::string_view unit,
@@ -50,10 +52,6 @@ std::string earthinfo_days(int days) {
     text += "0.05||\r\n";
   }
   return text;
-}
-
-std::string answers_for(std::string_view output_name) {
-  return "in.txt\n2\n" + std::string(output_name) + "\nStation 7\n\n";
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -85,7 +83,7 @@ TEST(OutputDeviceFull, SmallOutputFailsWhenWrittenOutAtTheEndOfThePass) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   write_file("in.txt", earthinfo_days(3));
-  const testing::RunResult run = run_in_process(answers_for("/dev/full"));
+  const testing::RunResult run = run_in_process(one_pass("2", "/dev/full"));
   EXPECT_EQ(run.exit_status, 1);
   // The conversion ran to its summary; the buffered records failed at the close.
   EXPECT_TRUE(contains(run.stdout_bytes, summary_title));
@@ -97,7 +95,7 @@ TEST(OutputDeviceFull, BigOutputFailsAtABufferWriteDuringTheConversion) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   write_file("in.txt", earthinfo_days(20000));  // about 1.2 MB of records
-  const testing::RunResult run = run_in_process(answers_for("/dev/full"));
+  const testing::RunResult run = run_in_process(one_pass("2", "/dev/full"));
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(contains(run.stdout_bytes, summary_title));
   EXPECT_EQ(run.stderr_bytes, report("6422", "WRITE", "/dev/full", "no space left on device"));
@@ -109,7 +107,7 @@ TEST(OutputDeviceFull, BigOutputFailsAtABufferWriteDuringTheConversion) {
 TEST(ConsoleDeviceFull, TheFirstPromptEndsTheProgram) {
   TempDir dir;
   write_file("in.txt", earthinfo_days(3));
-  write_file("answers.txt", answers_for("out.txt"));
+  write_file("answers.txt", one_pass("2", "out.txt"));
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (full < 0) GTEST_SKIP() << "no /dev/full";
   ConsoleStreams streams;
@@ -148,7 +146,7 @@ TEST(OutputFileSizeLimit, WhatWasWrittenBeforeTheFailureStays) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     write_file("in.txt", earthinfo_days(c.days));
-    const testing::RunResult full = run_in_process(answers_for("full.txt"));
+    const testing::RunResult full = run_in_process(one_pass("2", "full.txt"));
     ASSERT_EQ(full.exit_status, 0);
     const std::string expected = read_file("full.txt");
     ASSERT_GT(expected.size(), c.limit);
@@ -156,7 +154,7 @@ TEST(OutputFileSizeLimit, WhatWasWrittenBeforeTheFailureStays) {
     testing::RunResult run;
     {
       FileSizeLimit limit(c.limit);
-      run = run_in_process(answers_for("out.txt"));
+      run = run_in_process(one_pass("2", "out.txt"));
     }
     EXPECT_EQ(run.exit_status, 1);
     const std::string kept = read_file("out.txt");
@@ -193,7 +191,7 @@ TEST(ReadOnlyOutput, FileWithoutWritePermissionKeepsItsContents) {
   write_file("in.txt", earthinfo_days(3));
   write_file("out.txt", old_contents);
   ASSERT_EQ(chmod("out.txt", 0444), 0);
-  const testing::RunResult run = run_in_process(answers_for("out.txt"));
+  const testing::RunResult run = run_in_process(one_pass("2", "out.txt"));
   expect_read_only_failure(run, "out.txt");
   EXPECT_EQ(read_file("out.txt"), old_contents);
 }

@@ -1,5 +1,5 @@
 // The program binary on a pseudo-terminal: what only a terminal shows (the
-// screen clear) and what only an interactive console refuses (a line that
+// screen clear, when TERM names a terminal that is not dumb) and what only an interactive console refuses (a line that
 // fills the 132-character console buffer).
 #include <cstddef>
 #include <string>
@@ -38,6 +38,22 @@ TEST(TerminalTest, ScreenIsClearedOnceBeforeEverythingElse) {
   EXPECT_EQ(count_of(run.screen(), "Utility for Converting K7 Precip Files"), 2u);
   EXPECT_NE(run.screen().find("Stop - Program terminated."), std::string::npos);
   EXPECT_EQ(run.errors(), "");
+}
+
+// A dumb terminal, or one that does not say what it is, would show the clear
+// sequence as text.
+TEST(TerminalTest, DumbOrUnnamedTerminalGetsNoScreenClear) {
+  for (const char* term : {"dumb", static_cast<const char*>(nullptr), ""}) {
+    SCOPED_TRACE(term == nullptr ? "TERM unset" : term);
+    precipconv::testing::TempDir dir;
+    TerminalRun run(PRECIPCONV_BINARY, term);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.wait_for("? "));
+    run.type("\n");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.screen().find('\x1b'), std::string::npos);
+    EXPECT_NE(run.screen().find("Utility for Converting K7 Precip Files"), std::string::npos);
+  }
 }
 
 TEST(TerminalTest, LineThatFillsTheConsoleBufferIsTerminalBufferOverflow) {

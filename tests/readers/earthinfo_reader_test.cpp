@@ -8,33 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "support/conversion_texts.h"
 #include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
+using testing::description_line;
+using testing::last_bytes;
+using testing::one_pass;
 using testing::read_file;
 using testing::run_in_process;
+using testing::stop_with_code;
 using testing::TempDir;
 using testing::write_file;
-
-constexpr std::string_view description_line = "Station 7                                                       \r\n";
-
-std::string one_pass(std::string_view type = "2") { return "in.txt\n" + std::string(type) + "\nout.txt\nStation 7\n\n"; }
-
-std::string stop_with_code(int code) {
-  char line[64];
-  std::snprintf(line, sizeof line, "\r\nFile Conversion Error, Code =%11d", code);
-  return line + std::string("\r\nStop - Program terminated.\r\n");
-}
-
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-std::string last_bytes(const std::string& text, std::size_t count = 300) {
-  return text.size() > count ? text.substr(text.size() - count) : text;
-}
 
 // Four leading fields of 8 columns in all: the date stands in columns 9 to 18,
 // the first value field starts in column 20.
@@ -102,9 +89,9 @@ TEST(EarthInfoReaderTest, LinesThatStopTheConversion) {
     SCOPED_TRACE(c.why);
     TempDir dir;
     write_file("in.txt", std::string(wet_record) + "\n" + c.line + "\n");
-    const auto result = run_in_process(one_pass());
+    const auto result = run_in_process(one_pass("2"));
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(ends_with(result.stdout_bytes, "\r    19480704" + stop_with_code(c.code)))
+    EXPECT_TRUE(result.stdout_bytes.ends_with("\r    19480704" + stop_with_code(c.code)))
         << last_bytes(result.stdout_bytes);
     EXPECT_EQ(read_file("out.txt"), std::string(description_line) + std::string(wet_day));
   }
@@ -140,7 +127,7 @@ TEST(EarthInfoReaderTest, ValueTextsGiveHundredths) {
     std::string line = std::string(lead) + "07/04/1948|" + c.text + "||";
     for (int field = 2; field <= 25; ++field) line += "||";
     write_file("in.txt", line + "\r\n");
-    const auto result = run_in_process(one_pass());
+    const auto result = run_in_process(one_pass("2"));
     EXPECT_EQ(result.exit_status, 0);
     char warning[96];
     std::snprintf(warning, sizeof warning, "\r\nIncorrect Total Precip: 19480704%11d%12d\r\n",
@@ -162,7 +149,7 @@ TEST(EarthInfoReaderTest, HundredthsBeyondInt32StopBeforeTheFieldsTraceLine) {
       "\r\n07/04/1948"
       "\r\n          1          20          230.00         0.000000E+00           0"
       "\r\n          2          26          290.00         0.000000E+00           0";
-  EXPECT_TRUE(ends_with(result.stdout_bytes, trace + stop_with_code(2))) << last_bytes(result.stdout_bytes);
+  EXPECT_TRUE(result.stdout_bytes.ends_with(trace + stop_with_code(2))) << last_bytes(result.stdout_bytes);
 }
 
 // A file that cannot be read from its start.
@@ -175,21 +162,21 @@ TEST(EarthInfoReaderTest, ReadFailureShowsTheStageOfTheRunsLastRecord) {
     // Blank lines convert no record: still 0 in the next conversion.
     const auto result = run_in_process("blank.txt\n2\nout1.txt\nx\n" + std::string(unreadable) + "\n2\nout2.txt\nx\n");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(ends_with(result.stdout_bytes, stop_with_code(0))) << last_bytes(result.stdout_bytes);
+    EXPECT_TRUE(result.stdout_bytes.ends_with(stop_with_code(0))) << last_bytes(result.stdout_bytes);
   }
   {
     TempDir dir;
     write_file("in.txt", std::string(wet_record) + "\n");
     const auto result = run_in_process("in.txt\n2\nout1.txt\nx\n" + std::string(unreadable) + "\n2\nout2.txt\nx\n");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(ends_with(result.stdout_bytes, stop_with_code(4))) << last_bytes(result.stdout_bytes);
+    EXPECT_TRUE(result.stdout_bytes.ends_with(stop_with_code(4))) << last_bytes(result.stdout_bytes);
   }
   {
     // A new program run starts again at 0.
     TempDir dir;
     const auto result = run_in_process(std::string(unreadable) + "\n2\nout.txt\nx\n");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_TRUE(ends_with(result.stdout_bytes, stop_with_code(0))) << last_bytes(result.stdout_bytes);
+    EXPECT_TRUE(result.stdout_bytes.ends_with(stop_with_code(0))) << last_bytes(result.stdout_bytes);
   }
 }
 

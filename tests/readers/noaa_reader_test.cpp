@@ -12,12 +12,14 @@
 #include "output/daily_writer.h"
 #include "record_io/unit.h"
 #include "support/console_capture.h"
+#include "support/conversion_texts.h"
 #include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
 using testing::ConsoleCapture;
+using testing::name_of;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
@@ -25,8 +27,6 @@ using testing::write_file;
 constexpr std::int16_t input_unit = 1;
 constexpr std::int16_t output_unit = 2;
 constexpr std::int16_t other_unit = 3;
-
-std::span<const char> name_of(std::string_view name) { return {name.data(), name.size()}; }
 
 class NoaaReader : public ::testing::Test {
  protected:

@@ -5,26 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "support/conversion_texts.h"
 #include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
+using testing::description_line;
+using testing::last_bytes;
+using testing::one_pass;
 using testing::read_file;
 using testing::run_in_process;
+using testing::stop_after;
+using testing::stop_with_code;
 using testing::TempDir;
 using testing::write_file;
 
-constexpr std::string_view one_pass = "in.txt\n1\nout.txt\nStation 7\n\n";
-constexpr std::string_view description_line = "Station 7                                                       \r\n";
-
-std::string stop_after(std::string_view message) {
-  return "\r\n" + std::string(message) + "\r\nStop - Program terminated.\r\n";
-}
-
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 // From 1 January 1999 hour 1 (the latest start a two-digit year can give) to
 // the end of 31 December 9999 there are 2922365 days of 24 hours.
@@ -51,14 +47,14 @@ TEST(StormReaderTest, SeriesMayEndOnTheLastShowableDay) {
   // One wet hour, the dry storms, then the last storm at hour 23 of
   // 31 December 9999: the series ends there.
   write_file("in.txt", long_series(hours_to_end_of_9999 - 3, 1));
-  const auto result = run_in_process(one_pass);
+  const auto result = run_in_process(one_pass("1"));
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_NE(result.stdout_bytes.find("\r\nDate Range = 19990101 to 99991231\r\n"
                                      "Days with Positive Precip. =        2\r\n"
                                      "Days with Zero Precip. = 2922363\r\n"
                                      "Days Missing from Input File =       0\r\n"),
             std::string::npos)
-      << result.stdout_bytes.substr(result.stdout_bytes.size() > 600 ? result.stdout_bytes.size() - 600 : 0);
+      << last_bytes(result.stdout_bytes, 600);
   EXPECT_EQ(read_file("out.txt"), std::string(description_line) +
                                       "1999 1 1 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
                                       "9999 12 31 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9 0\r\n");
@@ -69,10 +65,9 @@ TEST(StormReaderTest, SeriesRunningPastTheYear9999IsBroken) {
   // Hour 24 of 31 December 9999 is filled: the day is delivered, the next one
   // has no date.
   write_file("in.txt", long_series(hours_to_end_of_9999 - 3, 2));
-  const auto result = run_in_process(one_pass);
+  const auto result = run_in_process(one_pass("1"));
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_TRUE(ends_with(result.stdout_bytes, "\r    99991231" + stop_after("File Conversion Error, Code =          2")))
-      << result.stdout_bytes.substr(result.stdout_bytes.size() > 300 ? result.stdout_bytes.size() - 300 : 0);
+  EXPECT_TRUE(result.stdout_bytes.ends_with("\r    99991231" + stop_with_code(2))) << last_bytes(result.stdout_bytes);
   EXPECT_EQ(read_file("out.txt"), std::string(description_line) +
                                       "1999 1 1 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
                                       "9999 12 31 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9 0\r\n");
@@ -83,7 +78,7 @@ TEST(StormReaderTest, SeriesRunningPastTheYear9999IsBroken) {
 // after its description line.
 struct FirstStormCase {
   const char* storm;
-  const char* console_tail;
+  std::string console_tail;
   const char* records;
 };
 
@@ -93,10 +88,10 @@ constexpr const char* empty_summary =
 constexpr const char* one_dry_day =
     "\r\nDate Range = 19480704 to 19480704\r\nDays with Positive Precip. =        0\r\n"
     "Days with Zero Precip. =       1\r\nDays Missing from Input File =       0\r\n";
-constexpr const char* code_1 = "\r\nFile Conversion Error, Code =          1\r\nStop - Program terminated.\r\n";
-constexpr const char* code_2 = "\r\nFile Conversion Error, Code =          2\r\nStop - Program terminated.\r\n";
 
 TEST(StormReaderTest, FirstStormHeaderEdges) {
+  const std::string code_1 = stop_with_code(1);
+  const std::string code_2 = stop_with_code(2);
   const FirstStormCase cases[] = {
       // Placing needs a date and an hour from 1 to 24.
       {"48 7 4-9   1   1\n5\n", code_1, ""},
@@ -110,7 +105,7 @@ TEST(StormReaderTest, FirstStormHeaderEdges) {
       // Placed; negative counts read nothing and add no hour.
       {"48 7 4 5-999   3\n", one_dry_day, ""},
       {"48 7 4 59999-999\n", one_dry_day, ""},
-      {"48 7 4 5   09999\n", "\r\nStorm Duration too Long:        9999\r\nStop - Program terminated.\r\n", ""},
+      {"48 7 4 5   09999\n", stop_after("Storm Duration too Long:        9999"), ""},
       // Value records that give no value or cannot be read.
       {"48 7 4 5   1   1\n3*\n", one_dry_day, ""},
       {"48 7 4 5   1   1\n2147483648\n", code_2, ""},
@@ -126,7 +121,7 @@ TEST(StormReaderTest, FirstStormHeaderEdges) {
     SCOPED_TRACE(c.storm);
     TempDir dir;
     write_file("in.txt", std::string("title\n") + c.storm);
-    const auto result = run_in_process(one_pass);
+    const auto result = run_in_process(one_pass("1"));
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_NE(result.stdout_bytes.find(c.console_tail), std::string::npos) << result.stdout_bytes << "|";
     EXPECT_EQ(read_file("out.txt"), std::string(description_line) + c.records);

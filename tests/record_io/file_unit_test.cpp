@@ -10,12 +10,14 @@
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 #include "support/console_capture.h"
+#include "support/conversion_texts.h"
 #include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
 using testing::ConsoleCapture;
+using testing::name_of;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
@@ -23,8 +25,6 @@ using testing::write_file;
 constexpr std::int16_t input_unit = 1;
 constexpr std::int16_t output_unit = 2;
 constexpr Layout line_layout = make_layout("A40");
-
-std::span<const char> name_of(std::string_view name) { return {name.data(), name.size()}; }
 
 class FileUnit : public ::testing::TestWithParam<FileBufferSizes> {
  protected:

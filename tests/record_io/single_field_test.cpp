@@ -1,5 +1,6 @@
 // Statements of one field and one value take a short way through the record
-// layer; they must give what the layout walk gives.
+// layer. Each row pins the text or value that the field rules give for its
+// layout; the rows do not run the layout walk itself.
 #include <gtest/gtest.h>
 
 #include <array>

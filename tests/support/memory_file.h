@@ -1,6 +1,7 @@
 #pragma once
-// A file that lives in memory only, for tests that hand file descriptors to
-// the console or the whole program and look at the bytes written to them.
+// A file that lives in memory only, for tests and fuzz targets that hand file
+// descriptors to the console or the whole program and look at the bytes
+// written to them.
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,18 @@ class MemoryFile {
   int fd() const { return fd_; }
   // Everything the file holds; its file position is left where it was.
   std::string contents() const;
+  // The file holds `bytes` alone afterwards, positioned at its start, so one
+  // file serves many runs.
+  void replace(std::string_view bytes);
 
  private:
   int fd_;
 };
+
+// Writes every byte at the file position; false when the file takes no more.
+bool write_all(int fd, std::string_view bytes);
+// Everything an open file holds, read from its start; the file position is
+// left where it was.
+std::string read_all(int fd);
 
 }  // namespace precipconv::testing

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace precipconv::testing {
 
@@ -26,7 +27,7 @@ void read_all(int fd, std::string& bytes) {
 
 }  // namespace
 
-TerminalRun::TerminalRun(const char* program) {
+TerminalRun::TerminalRun(const char* program, const char* term) {
   int error_pipe[2];
   if (::pipe(error_pipe) != 0) return;
   pid_ = ::forkpty(&terminal_, nullptr, nullptr, nullptr);
@@ -34,6 +35,10 @@ TerminalRun::TerminalRun(const char* program) {
     ::dup2(error_pipe[1], STDERR_FILENO);
     ::close(error_pipe[0]);
     ::close(error_pipe[1]);
+    if (term != nullptr)
+      ::setenv("TERM", term, 1);
+    else
+      ::unsetenv("TERM");
     ::execl(program, program, static_cast<char*>(nullptr));
     ::_exit(127);
   }

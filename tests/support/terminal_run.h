@@ -11,7 +11,8 @@ namespace precipconv::testing {
 
 class TerminalRun {
  public:
-  explicit TerminalRun(const char* program);
+  // Starts `program` with TERM set to `term`, or without TERM when it is null.
+  explicit TerminalRun(const char* program, const char* term = "xterm");
   ~TerminalRun();
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
