@@ -1,8 +1,7 @@
 #include "command_line/command_line.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace precipconv {

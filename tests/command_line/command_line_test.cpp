@@ -110,7 +110,8 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
        "the series stands\n",
        {"ei.day", "no.day", "st.day"}},
       // One failed file does not stop the others.
-      {{"missing.txt", "notes.txt", "no.txt"},
+      // (one job: the messages of several jobs come in the order they are found)
+      {{"-j", "1", "missing.txt", "notes.txt", "no.txt"},
        1,
        "missing.txt: not converted\nnotes.txt: not converted\n" + noaa_summary,
        "precipconv: missing.txt: cannot open: No such file or directory\n"
