@@ -36,8 +36,11 @@ InterruptCleanup::InterruptCleanup(TemporaryFiles& files, std::function<void()> 
   for (const int signal_number : interrupt_signals)
     if (!is_ignored(signal_number)) sigaddset(&signals_, signal_number);
   // SIGTERM is blocked even when ignored: it also wakes the watcher at the end.
+  // SIGPIPE is blocked so that a closed standard output is a failed write (and
+  // the run goes on to its end and its clean-up), not the end of the process.
   sigset_t blocked = signals_;
   sigaddset(&blocked, SIGTERM);
+  sigaddset(&blocked, SIGPIPE);
   ::pthread_sigmask(SIG_BLOCK, &blocked, &previous_mask_);
   watcher_ = std::thread([this] { watch(); });
 }
@@ -47,15 +50,17 @@ InterruptCleanup::~InterruptCleanup() {
   // Wakes the watcher with a signal it waits for; it sees that the run is over.
   ::pthread_kill(watcher_.native_handle(), SIGTERM);
   watcher_.join();
-  // A SIGTERM of ours that is still pending would end the process on unblocking.
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGTERM) == 1) {
-    sigset_t term;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
+  // Our SIGTERM, or a SIGPIPE of a failed write, still pending would end the
+  // process on unblocking; the run has dealt with both.
+  for (const int signal_number : {SIGTERM, SIGPIPE}) {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, signal_number) != 1) continue;
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
     timespec no_wait{};
-    ::sigtimedwait(&term, nullptr, &no_wait);
+    ::sigtimedwait(&just_this, nullptr, &no_wait);
   }
   ::pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
 }

@@ -2,7 +2,8 @@
 // While it lives: an interrupt (SIGINT, SIGTERM, SIGHUP) removes the temporary
 // outputs and then ends the process by that signal, as it would have ended
 // without us. The signals are taken by a thread of our own with sigwait, so
-// that the removal runs as ordinary code, under the list's lock.
+// that the removal runs as ordinary code, under the list's lock. A closed
+// standard output (SIGPIPE) is a failed write meanwhile.
 #include <atomic>
 #include <csignal>
 #include <functional>

@@ -15,8 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "support/command_line_run.h"
 #include "support/in_process.h"
+#include "support/memory_file.h"
 
 extern char** environ;
 
@@ -108,6 +110,30 @@ TEST(SafeOutput, SuccessReplacesTheOutputWithANewFile) {
   EXPECT_EQ(run_command_line_in_process({"-q", "-o", "link.day", "in.txt"}).exit_status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink("link.day"));
   EXPECT_EQ(read_file("data/real.day").substr(0, 6), "in.txt");
+}
+
+// Standard output closed at its other end: the summary cannot be written, the
+// run goes on to its end (exit status 1) and every output is whole.
+TEST(SafeOutput, ClosedStandardOutputIsAFailedWrite) {
+  const TempDir folder;
+  write_file("a.txt", long_storm(0));
+  write_file("b.txt", wet_year(0));
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  std::vector<std::string> texts = {"precipconv", "-j", "1", "a.txt", "b.txt"};
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  const MemoryFile errors("stderr");
+  CommandLineStreams streams;
+  streams.output_fd = ends[1];
+  streams.error_fd = errors.fd();
+  EXPECT_EQ(run_command_line(static_cast<int>(argv.size()), argv.data(), streams), 1);
+  ::close(ends[1]);
+  EXPECT_EQ(errors.contents(), "precipconv: standard output: cannot write the summary\n");
+  EXPECT_EQ(read_file("a.day").substr(0, 5), "a.txt");
+  EXPECT_EQ(read_file("b.day").substr(0, 5), "b.txt");
+  EXPECT_TRUE(no_temporary_file(folder.path()));
 }
 
 // The program interrupted while it converts from a pipe that is still open:
