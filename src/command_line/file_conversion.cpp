@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -23,29 +21,6 @@ bool is_standard_stream(const std::string& name) { return name == standard_strea
 // The name of a file in the conversion's own reports ("READ(name)").
 std::string unit_name(const std::string& name, const char* standard_name) {
   return is_standard_stream(name) ? standard_name : name;
-}
-
-// The record layer takes two units for one file when their names agree in
-// their first 81 characters, letter case aside: the dialogue's rule for names
-// that a person types. Two different files of the command line may agree so
-// (a long folder; names in another case), so such names are made to differ:
-// first by leaving the folders out, then by saying which is which.
-constexpr std::size_t unit_name_length = 81;
-
-bool same_unit_name(std::string_view a, std::string_view b) {
-  a = a.substr(0, unit_name_length);
-  b = b.substr(0, unit_name_length);
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-void make_unit_names_differ(std::string& input, std::string& output) {
-  if (!same_unit_name(input, output)) return;
-  input = std::filesystem::path(input).filename().string();
-  output = std::filesystem::path(output).filename().string();
-  if (!same_unit_name(input, output)) return;
-  input = "input " + input;
-  output = "output " + output;
 }
 
 // Hands the conversion's news to the sink and the progress line.
@@ -176,7 +151,6 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   request.input_fd = input.release();
   request.input_name = unit_name(job.input, "standard input");
   request.output_name = unit_name(job.output, "standard output");
-  make_unit_names_differ(request.input_name, request.output_name);
   request.output_fd = output_fd;
   request.description = job.description;
   request.trace = settings.trace;
