@@ -44,6 +44,7 @@ std::vector<FileJob> jobs_of(const CommandLineOptions& options) {
     FileJob job;
     job.input = input;
     job.output = output_name_for(input, options);
+    if (options.plot) job.picture = picture_name_for(job.output, options);
     job.description = description_line(options.description ? *options.description : default_description(input));
     jobs.push_back(std::move(job));
   }
@@ -52,10 +53,11 @@ std::vector<FileJob> jobs_of(const CommandLineOptions& options) {
 
 std::string refusal_of(const std::vector<FileJob>& jobs) {
   std::vector<std::string> inputs;
-  std::vector<std::string> outputs;
+  std::vector<PlannedOutput> outputs;
   for (const FileJob& job : jobs) {
+    outputs.push_back({job.output, inputs.size()});
+    if (!job.picture.empty()) outputs.push_back({job.picture, inputs.size()});
     inputs.push_back(job.input);
-    outputs.push_back(job.output);
   }
   return check_outputs(inputs, outputs);
 }

@@ -11,6 +11,7 @@
 
 #include "command_line/format_detection.h"
 #include "command_line/options.h"
+#include "command_line/picture_output.h"
 
 namespace precipconv {
 
@@ -23,24 +24,27 @@ std::string unit_name(const std::string& name, const char* standard_name) {
   return is_standard_stream(name) ? standard_name : name;
 }
 
-// Hands the conversion's news to the sink and the progress line.
+// Hands the conversion's news to the sink, the progress line and the picture.
 class FileListener final : public ConversionListener {
  public:
-  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress)
-      : input_(input), sink_(sink), progress_(progress) {}
+  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress, PictureOutput* picture)
+      : input_(input), sink_(sink), progress_(progress), picture_(picture) {}
 
-  void warning(WarningKind, std::int64_t line, std::int32_t, std::string_view text) override {
+  void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
     sink_.warning(input_, line, text);
+    if (picture_ != nullptr) picture_->warning(kind, day);
   }
   void trace_line(std::string_view text) override { sink_.trace(input_, text); }
-  void day_counted(std::int32_t day, float) override {
+  void day_counted(std::int32_t day, float total) override {
     if (progress_ != nullptr) progress_->note_day(day);
+    if (picture_ != nullptr) picture_->day_counted(day, total);
   }
 
  private:
   const std::string& input_;
   MessageSink& sink_;
   ProgressLine* progress_;
+  PictureOutput* picture_;
 };
 
 // Closes a descriptor that was not handed on.
@@ -58,6 +62,16 @@ class Descriptor {
  private:
   int fd_;
 };
+
+PictureHeading heading_of(const FileJob& job, const FileResult& result) {
+  PictureHeading heading;
+  heading.description = job.description;
+  heading.input_name = is_standard_stream(job.input) ? "standard input" : job.input;
+  heading.format_type = result.format_type;
+  heading.counts = result.conversion.counts;
+  heading.days_missing = result.conversion.days_missing;
+  return heading;
+}
 
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
@@ -145,7 +159,13 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
     if (output_fd < 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(errno));
   }
 
-  FileListener listener(job.input, sink, progress);
+  std::optional<PictureOutput> picture;
+  if (!job.picture.empty()) {
+    if (settings.no_clobber && output_exists(job.picture))
+      return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
+    picture.emplace(temporaries, job.picture);
+  }
+  FileListener listener(job.input, sink, progress, picture ? &*picture : nullptr);
   ConversionRequest request;
   request.format_type = result.format_type;
   request.input_fd = input.release();
@@ -165,7 +185,13 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
     sink.error(job.input, result.conversion.line, result.reason);
     return result;  // the temporary file goes with `safe`
   }
+  // The picture is written before the output is renamed, so that a picture
+  // that cannot be written leaves the old output too.
+  if (picture && !picture->write(heading_of(job, result), reason))
+    return failed(std::move(result), sink, job.picture, reason);
   if (safe && !safe->commit(settings.no_clobber, reason)) return failed(std::move(result), sink, job.output, reason);
+  if (picture && !picture->commit(settings.no_clobber, reason))
+    return failed(std::move(result), sink, job.picture, reason);
   result.outcome = FileOutcome::converted;
   return result;
 }

@@ -14,6 +14,7 @@ struct FileJob {
   std::string input;        // a file name, or "-" for standard input
   std::string output;       // a file name, or "-" for standard output
   std::string description;  // the output's first line, 64 characters
+  std::string picture;      // the SVG picture of the record (--plot), or empty for none
 };
 
 // What every file of a run shares.

@@ -26,6 +26,7 @@ struct OptionSpec {
   const char* value_name;  // null for an option without a value
   const char* help;
   ApplyOption apply;  // null for --help and --version, which the parser handles
+  bool value_optional = false;  // the value is given as --name=VALUE or not at all
 };
 
 // A format by its number or its short name (from the format table), or auto.
@@ -85,6 +86,18 @@ bool apply_jobs(CommandLineOptions& options, const char* value, std::string& err
   return true;
 }
 
+// --plot alone: each picture beside its output; --plot=FILE: the one picture.
+bool apply_plot(CommandLineOptions& options, const char* value, std::string& error) {
+  options.plot = true;
+  if (value == nullptr) return true;
+  if (*value == '\0') {
+    error = "--plot= needs a file name";
+    return false;
+  }
+  options.plot_file = value;
+  return true;
+}
+
 bool apply_quiet(CommandLineOptions& options, const char*, std::string&) {
   options.quiet = true;
   return true;
@@ -123,6 +136,11 @@ constexpr std::array option_table = {
                apply_description},
     OptionSpec{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
     OptionSpec{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
+    OptionSpec{"plot", 0, "FILE",
+               "also draw each converted record as an SVG picture\n"
+               "beside its output (station.day gives station.svg);\n"
+               "--plot=FILE names it for one INPUT",
+               apply_plot, true},
     OptionSpec{"jobs", 'j', "N", "convert N files at the same time\n(default: one per core)", apply_jobs},
     OptionSpec{"quiet", 'q', nullptr, "no progress line and no summary lines\n(the messages are still shown)",
                apply_quiet},
@@ -155,8 +173,10 @@ std::array<option, option_table.size() + 1> long_options() {
   std::array<option, option_table.size() + 1> options{};
   for (std::size_t i = 0; i < option_table.size(); ++i) {
     const OptionSpec& spec = option_table[i];
-    options[i] = option{spec.long_name, spec.value_name != nullptr ? required_argument : no_argument, nullptr,
-                        option_code(i)};
+    const int value = spec.value_name == nullptr ? no_argument
+                      : spec.value_optional    ? optional_argument
+                                               : required_argument;
+    options[i] = option{spec.long_name, value, nullptr, option_code(i)};
   }
   return options;
 }
@@ -195,6 +215,10 @@ std::string check_combination(const CommandLineOptions& options) {
   for (const std::string& input : options.inputs)
     if (input == standard_stream_name) ++standard_inputs;
   if (standard_inputs > 0 && !options.output) return "standard input (-) as INPUT needs --output";
+  if (options.plot_file && options.inputs.size() > 1)
+    return "--plot=FILE takes one INPUT, not " + std::to_string(options.inputs.size());
+  if (options.plot && !options.plot_file && options.output && *options.output == standard_stream_name)
+    return "--plot with -o - needs a file name: --plot=FILE";
   return {};
 }
 
@@ -250,7 +274,8 @@ std::string help_text() {
     left += spec.short_name != 0 ? std::string("-") + spec.short_name + ", " : std::string("    ");
     left += "--";
     left += spec.long_name;
-    if (spec.value_name != nullptr) left += std::string(" ") + spec.value_name;
+    if (spec.value_name != nullptr)
+      left += spec.value_optional ? std::string("[=") + spec.value_name + "]" : std::string(" ") + spec.value_name;
     constexpr std::size_t help_column = 28;
     std::string_view help = spec.help;
     bool first = true;

@@ -23,6 +23,8 @@ struct CommandLineOptions {
   std::optional<std::string> output_dir;
   std::optional<std::string> description;
   bool trace = false;
+  bool plot = false;                     // a picture of each converted record
+  std::optional<std::string> plot_file;  // the picture's name, for one input
   bool quiet = false;
   bool no_clobber = false;
   unsigned jobs = 0;  // 0: one per core

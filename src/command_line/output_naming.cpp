@@ -92,20 +92,29 @@ std::string description_line(const std::string& description) {
   return line;
 }
 
-std::string check_outputs(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+std::string picture_name_for(const std::string& output, const CommandLineOptions& options) {
+  if (options.plot_file) return *options.plot_file;
+  return fs::path(output).replace_extension(".svg").string();
+}
+
+std::string check_outputs(const std::vector<std::string>& inputs, const std::vector<PlannedOutput>& outputs) {
   FileKeys keys;
   std::map<FileKey, std::size_t> input_of_key;
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (!is_standard_stream(inputs[i])) input_of_key.emplace(keys.key_of(inputs[i]), i);
   std::map<FileKey, std::size_t> output_of_key;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (is_standard_stream(outputs[i])) continue;
-    FileKey key = keys.key_of(outputs[i]);
+    const std::string& name = outputs[i].name;
+    if (is_standard_stream(name)) continue;
+    FileKey key = keys.key_of(name);
     if (const auto input = input_of_key.find(key); input != input_of_key.end())
-      return "the output " + outputs[i] + " would be the input " + inputs[input->second];
+      return "the output " + name + " would be the input " + inputs[input->second];
     const auto [earlier, added] = output_of_key.emplace(std::move(key), i);
-    if (!added)
-      return "the inputs " + inputs[earlier->second] + " and " + inputs[i] + " would have one output " + outputs[i];
+    if (!added) {
+      const std::size_t first = outputs[earlier->second].input;
+      if (first == outputs[i].input) return "the output and the picture of " + inputs[first] + " would be one file " + name;
+      return "the inputs " + inputs[first] + " and " + inputs[outputs[i].input] + " would have one output " + name;
+    }
   }
   return {};
 }

@@ -21,9 +21,19 @@ std::string default_description(const std::string& input);
 // padded with blanks or cut to 64 characters.
 std::string description_line(const std::string& description);
 
-// Empty when the outputs may be written; otherwise why not. An output that is
-// the same file as any input (by another path or a link too), or the same file
-// as another output, is refused.
-std::string check_outputs(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+// The picture of an output (--plot): --plot=FILE, or the output's name with
+// the extension .svg (station.day gives station.svg).
+std::string picture_name_for(const std::string& output, const CommandLineOptions& options);
+
+// A file that a run writes, and the index of the input it comes from.
+struct PlannedOutput {
+  std::string name;
+  std::size_t input;
+};
+
+// Empty when the outputs may be written; otherwise why not. An output (or a
+// picture) that is the same file as any input (by another path or a link
+// too), or the same file as another output, is refused.
+std::string check_outputs(const std::vector<std::string>& inputs, const std::vector<PlannedOutput>& outputs);
 
 }  // namespace precipconv

@@ -71,6 +71,11 @@ TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
       // lnk.day is a link to ei.day, which does not exist yet.
       {{"ei.txt", "lnk.txt"}, "the inputs ei.txt and lnk.txt would have one output lnk.day"},
       {{"-o", "lnk.day", "ei.day"}, "the output lnk.day would be the input ei.day"},
+      {{"--plot=x.svg", "st.txt", "no.txt"}, "--plot=FILE takes one INPUT, not 2"},
+      {{"--plot=", "st.txt"}, "--plot= needs a file name"},
+      {{"--plot", "-o", "-", "no.txt"}, "--plot with -o - needs a file name: --plot=FILE"},
+      {{"--plot", "-o", "x.svg", "no.txt"}, "the output and the picture of no.txt would be one file x.svg"},
+      {{"--plot=no.txt", "no.txt"}, "the output no.txt would be the input no.txt"},
   };
   for (const UsageCase& row : cases) {
     SCOPED_TRACE(shown(row.arguments));
@@ -172,11 +177,35 @@ TEST(CommandLine, NamesAlikeButDifferentFiles) {
   EXPECT_EQ(read_file("CON").substr(0, 3), "con");
 }
 
+// --plot: a picture beside each output (or into --output-dir, or named by
+// --plot=FILE), only for a conversion that succeeded; a type-2 day whose total
+// does not match its hours is marked.
+TEST(CommandLine, PicturesOfConvertedRecords) {
+  const TempDir folder;
+  write_inputs();
+  std::filesystem::create_directory("sub");
+  const CommandLineRun run = run_command_line_in_process({"-q", "--plot", "--output-dir", "sub", "no.txt", "ei.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+  for (const char* picture : {"sub/no.svg", "sub/ei.svg"})
+    EXPECT_TRUE(read_file(picture).starts_with("<?xml")) << picture;
+  EXPECT_NE(read_file("sub/no.svg").find("data-date=\"19910903\""), std::string::npos);
+
+  write_file("mismatch.txt", earthinfo_sample_total_mismatch);
+  const CommandLineRun marked = run_command_line_in_process({"-q", "--plot=marked.svg", "mismatch.txt"});
+  EXPECT_EQ(marked.exit_status, 0) << marked.stderr_bytes;
+  EXPECT_NE(read_file("marked.svg").find("class=\"marked\""), std::string::npos);
+
+  const std::vector<std::string> before = files_in(folder.path());
+  const CommandLineRun failed = run_command_line_in_process({"-q", "--plot=bad.svg", "-o", "bad.day", "bad.txt"});
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(files_in(folder.path()), before);
+}
+
 TEST(CommandLine, HelpAndVersion) {
   const TempDir folder;
   const CommandLineRun help = run_command_line_in_process({"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  for (const char* option : {"--type", "--output ", "--output-dir", "--description", "--no-clobber", "--trace",
+  for (const char* option : {"--type", "--output ", "--output-dir", "--description", "--no-clobber", "--trace", "--plot",
                              "--jobs", "--quiet", "--summary", "--help", "--version", "Exit status"})
     EXPECT_NE(help.stdout_bytes.find(option), std::string::npos) << option;
   EXPECT_EQ(help.stderr_bytes, "");

@@ -14,6 +14,10 @@ inline constexpr std::string_view storm_sample_bad_value =
 inline constexpr std::string_view earthinfo_sample =
     "417945|COOP|HOURLY|HPCP|06/11/1994|0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||"
     "0.00||0.00||0.00||0.04||0.21||0.35||0.08||0.00||0.00||0.00||0.00||0.00||0.00||0.68||\r\n";
+// The same day, its stated total not the sum of its hours.
+inline constexpr std::string_view earthinfo_sample_total_mismatch =
+    "417945|COOP|HOURLY|HPCP|06/11/1994|0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||"
+    "0.00||0.00||0.00||0.04||0.21||0.35||0.08||0.00||0.00||0.00||0.00||0.00||0.00||0.70||\r\n";
 // NOAA Release B: September 1991 with one wet day.
 inline constexpr std::string_view noaa_sample = "4 1991 9 1991 9\r\n8 991 9 3\r\n9 5 12\r\n9 6 3\r\n10 25 0\r\n10\r\n";
 
