@@ -3,16 +3,17 @@
 #include <array>
 #include <vector>
 
+#include "record_io/blank_or_tab.h"
+
 namespace precipconv {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_blank_line(std::string_view line) {
   for (const char c : line)
-    if (!is_blank(c)) return false;
+    if (!is_blank_or_tab(c)) return false;
   return true;
 }
 
@@ -54,7 +55,7 @@ bool integer_values(std::string_view line, std::vector<long>& values) {
   values.clear();
   std::size_t i = 0;
   while (i < line.size()) {
-    if (is_blank(line[i]) || line[i] == ',') {
+    if (is_blank_or_tab(line[i]) || line[i] == ',') {
       ++i;
       continue;
     }
@@ -65,7 +66,7 @@ bool integer_values(std::string_view line, std::vector<long>& values) {
     for (; i < line.size() && is_digit(line[i]); ++i)
       if (value < 100000) value = value * 10 + (line[i] - '0');
     values.push_back(negative ? -value : value);
-    if (i < line.size() && !is_blank(line[i]) && line[i] != ',') return false;
+    if (i < line.size() && !is_blank_or_tab(line[i]) && line[i] != ',') return false;
   }
   return true;
 }
