@@ -13,17 +13,25 @@
 #     and console outputs byte for byte, so an optimisation that changes one
 #     byte is caught.
 # It also times the start-up to the first prompt (the program answered with a
-# blank line, which ends it) against `wc -l` on a small file, and one type-1
+# blank line, which ends it) against `wc -l` on a small file; one type-1
 # conversion with the console on a pseudo-terminal (bench/terminal_run.py,
 # which drains it as fast as it is written) against the same conversion with
-# the console redirected to a file. Then it prints the table.
+# the console redirected to a file; and the many-files
+# case: MANY_FILES one-year station files (the three types in turn) converted
+#   - by a shell loop that feeds the answers of one file to the dialogue, one
+#     program run per file;
+#   - by one command line run with -j 1;
+#   - by one command line run with one job per core;
+# each into a fresh folder (MANY_RUNS runs each, medians quoted), all three
+# folders compared byte for byte. Then it prints the tables.
 #
 # Usage: bench/run.sh [WORK_DIR]
 #   WORK_DIR holds the builds, inputs and outputs (default: a new temporary
 #   folder, removed at the end). Nothing is written into the source tree.
 # Environment: RUNS (default 5), JOBS (build jobs, default 4),
 #   T1_MB (default 100), T2_YEARS (default 1000), T3_MB (default 100),
-#   PTY_MB (the type-1 file of the terminal run, default 4).
+#   PTY_MB (the type-1 file of the terminal run, default 4),
+#   MANY_FILES (default 2000), MANY_RUNS (default 3).
 set -euo pipefail
 export LC_ALL=C
 
@@ -79,6 +87,13 @@ log "generating inputs"
 "$generate" 3 "$data/t3.txt" --mb "${T3_MB:-100}"
 "$generate" 1 "$data/pty1.txt" --mb "${PTY_MB:-4}"
 for t in 1 2 3; do "$generate" "$t" "$data/small$t.txt" --years 1; done
+many_files=${MANY_FILES:-2000}
+many=$data/many
+mkdir -p "$many/in"
+for ((i = 1; i <= many_files; i++)); do
+  t=$(((i - 1) % 3 + 1))
+  "$generate" "$t" "$many/in/station$i.t$t.txt" --years 1 --seed "$i"
+done
 
 # Answers of one pass converting input $1 of type $2 into $3, then a blank line.
 answers() { printf '%s\n%s\n%s\n%s\n\n' "$1" "$2" "$3" "Benchmark station"; }
@@ -200,6 +215,41 @@ if ! cmp -s "$data/pty1.out" "$data/pty1.terminal.out"; then
   failures=$((failures + 1))
 fi
 
+# ---- many files ----
+# In the many-files folder, with names relative to it (the dialogue takes
+# names of at most 64 characters). Each run writes into a fresh folder.
+cd "$many"
+cores=$(nproc)
+description="Benchmark station"
+dialogue_loop() {
+  rm -rf loop && mkdir loop
+  local input name
+  for input in in/*.txt; do
+    name=$(basename "$input" .txt)
+    printf '%s\n%s\n%s\n%s\n\n' "$input" "${name##*.t}" "loop/$name.day" "$description" | "$release" >/dev/null
+  done
+}
+command_line() {  # jobs
+  rm -rf "j$1" && mkdir "j$1"
+  "$release" -q -j "$1" -d "$description" --output-dir "j$1" in/*.txt
+}
+file_runs=$runs
+runs=${MANY_RUNS:-3}
+log "measuring $many_files files: the dialogue in a shell loop"
+loop_ms=$(median_ms 1 dialogue_loop)
+log "measuring $many_files files: -j 1"
+one_ms=$(median_ms 1 command_line 1)
+log "measuring $many_files files: -j $cores"
+all_ms=$(median_ms 1 command_line "$cores")
+many_same=yes
+if ! diff -r loop j1 >/dev/null || ! diff -r j1 "j$cores" >/dev/null; then
+  many_same=NO
+  failures=$((failures + 1))
+fi
+many_mb=$(du -sb in | awk '{ printf "%.1f", $1 / 1e6 }')
+many_runs=$runs
+runs=$file_runs
+
 echo
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
 echo "runs: $runs, medians; times in ms; MB = 10^6 bytes"
@@ -220,7 +270,17 @@ echo "x wc: wall time over that of wc -l on the same file;"
 echo "-wc ms: the difference (target: at most 2 ms for the start-up and the small files);"
 echo "start-up: the program answered with a blank line (banner, first prompt, stop), against wc -l on small2;"
 echo "same: output file and console bytes identical to the Debug build's and to those with the fast lanes off."
+echo
+echo "$many_files one-year files ($many_mb MB), the types in turn; runs: $many_runs, medians; times in ms"
+printf '%-28s %10s %10s\n' way ms "x faster"
+awk -v l="$loop_ms" -v o="$one_ms" -v a="$all_ms" -v c="$cores" 'BEGIN {
+  printf "%-28s %10.0f %10s\n", "dialogue, one run per file", l, "-"
+  printf "%-28s %10.0f %10.1f\n", "command line -j 1", o, l / o
+  printf "%-28s %10.0f %10.1f\n", "command line -j " c, a, o / a
+  printf "x faster: -j 1 over the loop (target: at least 3), -j %d over -j 1 (target: at least %.1f)\n",
+    c, 0.7 * (c + 0 < 8 ? c + 0 : 8) }'
+echo "same: $many_same (the three output folders identical)"
 if [ "$failures" -gt 0 ]; then
-  echo "OUTPUT DIFFERS FROM THE DEBUG BUILD OR THE LANES-OFF RUN in $failures case(s)" >&2
+  echo "OUTPUT DIFFERS (from the Debug build or the lanes-off run, or between the many-files runs) in $failures case(s)" >&2
   exit 1
 fi

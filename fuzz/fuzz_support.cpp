@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "command_line/command_line.h"
 #include "dialogue/conversion_dialogue.h"
 #include "output/calendar.h"
 
@@ -204,6 +205,20 @@ ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind, bool fa
   ProgramSettings settings;
   settings.fast_lanes = fast_lanes;
   run.exit_status = run_program(files.refill(answers, kind), settings);
+  run.output = files.output.contents();
+  run.errors = files.errors.contents();
+  return run;
+}
+
+ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standard_input) {
+  ConsoleFiles& files = console_files();
+  const ConsoleStreams console = files.refill(standard_input);
+  CommandLineStreams streams;
+  streams.input_fd = console.input_fd;
+  streams.output_fd = console.output_fd;
+  streams.error_fd = console.error_fd;
+  ProgramRun run;
+  run.exit_status = run_command_line(argc, argv, streams);
   run.output = files.output.contents();
   run.errors = files.errors.contents();
   return run;

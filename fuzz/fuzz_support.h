@@ -67,6 +67,9 @@ ConsoleFiles& console_files();
 // `fast_lanes` off sends every record along the general path.
 ProgramRun run_whole_program(std::string_view answers, ConsoleKind kind = {}, bool fast_lanes = true);
 
+// The command line with `argv` and `standard_input`, on memory files.
+ProgramRun run_whole_command_line(int argc, char** argv, std::string_view standard_input);
+
 // The run-time error report of standard error, taken apart.
 struct RuntimeErrorReport {
   IoStatus number = 0;

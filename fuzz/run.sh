@@ -23,7 +23,8 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift
-all_targets=(storm_file earthinfo_file noaa_file dialogue field_read free_form_read storm_lanes earthinfo_lanes noaa_lanes)
+all_targets=(storm_file earthinfo_file noaa_file dialogue field_read free_form_read command_line storm_lanes earthinfo_lanes
+  noaa_lanes)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 

@@ -218,8 +218,7 @@ IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name) {
   const std::string_view unit_name = name.substr(0, max_name_length);
   struct stat info {};
   IoStatus status = io_status::done;
-  if (connected_elsewhere(unit, unit_name)) status = io_status::file_already_connected;
-  else if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) status = io_status::access_not_allowed;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) status = io_status::access_not_allowed;
   else if (file_open_elsewhere(unit, info)) status = io_status::file_already_connected;
   if (status == io_status::done && find_unit(unit) != nullptr) close_unit(unit);
   FileUnit* slot = status == io_status::done ? free_slot() : nullptr;

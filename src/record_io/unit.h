@@ -26,9 +26,10 @@ void close_unit(std::int16_t unit);
 void back_up_record(std::int16_t unit);
 
 // Connects the unit to a file that is already open, under `name` (for
-// reports and the same-name rule); the unit owns `fd` from then on and closes
-// it. Output starts at the file's current position, nothing is cut. 6413 when
-// another unit has the same name or the same file, 6414 for a directory.
+// reports); the unit owns `fd` from then on and closes it. Output starts at
+// the file's current position, nothing is cut. The names of given files are
+// not compared (the same-name rule is for names a person types): 6413 only
+// when another unit has the same file open, 6414 for a directory.
 [[nodiscard]] IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name);
 
 // How far the unit's input has come: the number of the record read last

@@ -1,0 +1,132 @@
+#include "command_line/command_line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command_line/file_conversion.h"
+#include "command_line/interrupt_cleanup.h"
+#include "command_line/job_pool.h"
+#include "command_line/messages.h"
+#include "command_line/options.h"
+#include "command_line/output_naming.h"
+#include "command_line/progress_line.h"
+#include "command_line/safe_output.h"
+#include "command_line/summary.h"
+
+namespace precipconv {
+
+namespace {
+
+constexpr int exit_converted = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
+
+int report_usage_error(const CommandLineStreams& streams, const std::string& error) {
+  write_all(streams.error_fd,
+            "precipconv: " + error + "\nTry 'precipconv --help' for more information.\n");
+  return exit_usage;
+}
+
+unsigned worker_count(const CommandLineOptions& options) {
+  if (options.jobs != 0) return options.jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : std::min(cores, max_jobs);
+}
+
+std::vector<FileJob> jobs_of(const CommandLineOptions& options) {
+  std::vector<FileJob> jobs;
+  jobs.reserve(options.inputs.size());
+  for (const std::string& input : options.inputs) {
+    FileJob job;
+    job.input = input;
+    job.output = output_name_for(input, options);
+    if (options.plot) job.picture = picture_name_for(job.output, options);
+    job.description = description_line(options.description ? *options.description : default_description(input));
+    jobs.push_back(std::move(job));
+  }
+  return jobs;
+}
+
+std::string refusal_of(const std::vector<FileJob>& jobs) {
+  std::vector<std::string> inputs;
+  std::vector<PlannedOutput> outputs;
+  for (const FileJob& job : jobs) {
+    outputs.push_back({job.output, inputs.size()});
+    if (!job.picture.empty()) outputs.push_back({job.picture, inputs.size()});
+    inputs.push_back(job.input);
+  }
+  return check_outputs(inputs, outputs);
+}
+
+// The conversion of every file, each summary printed in the order of the inputs.
+int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& jobs,
+                const CommandLineStreams& streams) {
+  const bool output_to_standard_output = options.output && *options.output == standard_stream_name;
+  const int summary_fd = output_to_standard_output ? streams.error_fd : streams.output_fd;
+  FileSettings settings;
+  settings.format_type = options.format_type;
+  settings.trace = options.trace;
+  settings.no_clobber = options.no_clobber;
+  settings.standard_input_fd = streams.input_fd;
+  settings.standard_output_fd = streams.output_fd;
+  settings.fast_lanes = streams.fast_lanes;
+
+  MessageSink sink(streams.error_fd);
+  TemporaryFiles temporaries;
+  const InterruptCleanup cleanup(temporaries, [&sink] { sink.clear_status(); });
+  std::optional<ProgressLine> progress;
+  if (streams.error_terminal && !options.quiet) progress.emplace(sink, streams.error_fd, jobs.size());
+  ProgressLine* progress_line = progress ? &*progress : nullptr;
+
+  std::vector<FileResult> results(jobs.size());
+  bool all_converted = true;
+  bool summaries_written = true;
+  run_jobs(
+      jobs.size(), worker_count(options),
+      [&](std::size_t i) {
+        results[i] = convert_file(jobs[i], settings, temporaries, sink, progress_line);
+        if (progress_line != nullptr) progress_line->note_file_done(results[i].conversion.input_bytes);
+      },
+      [&](std::size_t i) {
+        if (results[i].outcome != FileOutcome::converted) all_converted = false;
+        if (!options.quiet) {
+          const std::string line = options.summary == SummaryFormat::json ? summary_json_line(results[i])
+                                                                          : summary_text_line(results[i]);
+          if (!sink.write_line(summary_fd, line)) summaries_written = false;
+        }
+        results[i] = FileResult{};  // done with: free its texts
+      });
+  progress.reset();
+  if (!summaries_written) sink.error(output_to_standard_output ? "standard error" : "standard output", 0,
+                                     "cannot write the summary");
+  return all_converted && summaries_written ? exit_converted : exit_failed;
+}
+
+}  // namespace
+
+CommandLineStreams standard_command_line_streams() {
+  CommandLineStreams streams;
+  streams.error_terminal = is_smart_terminal(streams.error_fd);
+  return streams;
+}
+
+int run_command_line(int argc, char** argv, const CommandLineStreams& streams) {
+  const ParsedCommandLine parsed = parse_command_line(argc, argv);
+  switch (parsed.action) {
+    case CommandLineAction::usage_error: return report_usage_error(streams, parsed.error);
+    case CommandLineAction::show_help:
+      return write_all(streams.output_fd, help_text()) ? exit_converted : exit_failed;
+    case CommandLineAction::show_version:
+      return write_all(streams.output_fd, version_text()) ? exit_converted : exit_failed;
+    case CommandLineAction::convert: break;
+  }
+  const std::vector<FileJob> jobs = jobs_of(parsed.options);
+  if (const std::string refusal = refusal_of(jobs); !refusal.empty()) return report_usage_error(streams, refusal);
+  return convert_all(parsed.options, jobs, streams);
+}
+
+}  // namespace precipconv

@@ -1,0 +1,313 @@
+#include "command_line/options.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <system_error>
+
+#include "readers/input_formats.h"
+
+#ifndef PRECIPCONV_VERSION
+#error "PRECIPCONV_VERSION must be defined by the build"
+#endif
+
+namespace precipconv {
+
+namespace {
+
+// What an option does with its value; false and `error` set for a bad value.
+using ApplyOption = bool (*)(CommandLineOptions& options, const char* value, std::string& error);
+
+struct OptionSpec {
+  const char* long_name;
+  char short_name;         // 0 for a long option only
+  const char* value_name;  // null for an option without a value
+  const char* help;
+  ApplyOption apply;  // null for --help and --version, which the parser handles
+  bool value_optional = false;  // the value is given as --name=VALUE or not at all
+};
+
+// A format by its number or its short name (from the format table), or auto.
+bool apply_type(CommandLineOptions& options, const char* value, std::string& error) {
+  const std::string_view text = value;
+  if (text == "auto") {
+    options.format_type = 0;
+    return true;
+  }
+  for (const InputFormat& format : input_formats) {
+    if (text == format.name || text == std::to_string(format.number)) {
+      options.format_type = format.number;
+      return true;
+    }
+  }
+  error = "--type must be 1, 2, 3 or auto, not '" + std::string(text) + "'";
+  return false;
+}
+
+bool apply_output(CommandLineOptions& options, const char* value, std::string& error) {
+  if (*value == '\0') {
+    error = "--output needs a file name";
+    return false;
+  }
+  options.output = value;
+  return true;
+}
+
+bool apply_output_dir(CommandLineOptions& options, const char* value, std::string& error) {
+  if (*value == '\0') {
+    error = "--output-dir needs a folder name";
+    return false;
+  }
+  options.output_dir = value;
+  return true;
+}
+
+bool apply_description(CommandLineOptions& options, const char* value, std::string&) {
+  options.description = value;
+  return true;
+}
+
+bool apply_trace(CommandLineOptions& options, const char*, std::string&) {
+  options.trace = true;
+  return true;
+}
+
+bool apply_jobs(CommandLineOptions& options, const char* value, std::string& error) {
+  const std::string_view text = value;
+  unsigned jobs = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (failure != std::errc{} || end != text.data() + text.size() || jobs < 1 || jobs > max_jobs) {
+    error = "--jobs must be a number from 1 to " + std::to_string(max_jobs) + ", not '" + std::string(text) + "'";
+    return false;
+  }
+  options.jobs = jobs;
+  return true;
+}
+
+// --plot alone: each picture beside its output; --plot=FILE: the one picture.
+bool apply_plot(CommandLineOptions& options, const char* value, std::string& error) {
+  options.plot = true;
+  if (value == nullptr) return true;
+  if (*value == '\0') {
+    error = "--plot= needs a file name";
+    return false;
+  }
+  options.plot_file = value;
+  return true;
+}
+
+bool apply_quiet(CommandLineOptions& options, const char*, std::string&) {
+  options.quiet = true;
+  return true;
+}
+
+bool apply_no_clobber(CommandLineOptions& options, const char*, std::string&) {
+  options.no_clobber = true;
+  return true;
+}
+
+bool apply_summary(CommandLineOptions& options, const char* value, std::string& error) {
+  const std::string_view text = value;
+  if (text == "text") {
+    options.summary = SummaryFormat::text;
+  } else if (text == "json") {
+    options.summary = SummaryFormat::json;
+  } else {
+    error = "--summary must be text or json, not '" + std::string(text) + "'";
+    return false;
+  }
+  return true;
+}
+
+// Every option, in the order of --help. A new option is one more row.
+constexpr std::array option_table = {
+    OptionSpec{"type", 't', "1|2|3|auto",
+               "the input format: 1 (or storm) K7 storm file,\n"
+               "2 (earthinfo) Earth Info, 3 (noaa) NOAA Release B;\n"
+               "auto (the default) tells it from the first lines",
+               apply_type},
+    OptionSpec{"output", 'o', "FILE", "the output file of the one INPUT;\n- is standard output", apply_output},
+    OptionSpec{"output-dir", 0, "DIR", "write each output into DIR\n(default: beside its input)",
+               apply_output_dir},
+    OptionSpec{"description", 'd', "TEXT",
+               "the output's first line, padded or cut to\n64 characters (default: the input's file name)",
+               apply_description},
+    OptionSpec{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
+    OptionSpec{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
+    OptionSpec{"plot", 0, "FILE",
+               "also draw each converted record as an SVG picture\n"
+               "beside its output (station.day gives station.svg);\n"
+               "--plot=FILE names it for one INPUT",
+               apply_plot, true},
+    OptionSpec{"jobs", 'j', "N", "convert N files at the same time\n(default: one per core)", apply_jobs},
+    OptionSpec{"quiet", 'q', nullptr, "no progress line and no summary lines\n(the messages are still shown)",
+               apply_quiet},
+    OptionSpec{"summary", 0, "text|json", "one summary line per file as text (the\ndefault) or as one JSON object",
+               apply_summary},
+    OptionSpec{"help", 'h', nullptr, "show this help and exit", nullptr},
+    OptionSpec{"version", 0, nullptr, "show the version and exit", nullptr},
+};
+
+// getopt_long's value for a long option without a short name: past every char.
+constexpr int long_only_code(std::size_t index) { return 256 + static_cast<int>(index); }
+
+int option_code(std::size_t index) {
+  const OptionSpec& spec = option_table[index];
+  return spec.short_name != 0 ? spec.short_name : long_only_code(index);
+}
+
+// ":" first, so that a missing value is told apart from an unknown option.
+std::string short_options() {
+  std::string text = ":";
+  for (const OptionSpec& spec : option_table) {
+    if (spec.short_name == 0) continue;
+    text += spec.short_name;
+    if (spec.value_name != nullptr) text += ':';
+  }
+  return text;
+}
+
+std::array<option, option_table.size() + 1> long_options() {
+  std::array<option, option_table.size() + 1> options{};
+  for (std::size_t i = 0; i < option_table.size(); ++i) {
+    const OptionSpec& spec = option_table[i];
+    const int value = spec.value_name == nullptr ? no_argument
+                      : spec.value_optional    ? optional_argument
+                                               : required_argument;
+    options[i] = option{spec.long_name, value, nullptr, option_code(i)};
+  }
+  return options;
+}
+
+const OptionSpec* spec_of_code(int code) {
+  for (std::size_t i = 0; i < option_table.size(); ++i)
+    if (option_code(i) == code) return &option_table[i];
+  return nullptr;
+}
+
+// How the user wrote the option that getopt_long stopped at: a long option
+// as typed (without its value), a short one by its letter.
+std::string option_as_typed(char** argv, int next_index, int short_code) {
+  const std::string_view typed = next_index > 0 ? argv[next_index - 1] : "";
+  if (typed.starts_with("--")) return std::string(typed.substr(0, typed.find('=')));
+  return std::string("-") + static_cast<char>(short_code);
+}
+
+std::string name_of(const OptionSpec& spec) {
+  return spec.short_name != 0 ? std::string("-") + spec.short_name : std::string("--") + spec.long_name;
+}
+
+ParsedCommandLine usage_error(std::string error) {
+  ParsedCommandLine parsed;
+  parsed.action = CommandLineAction::usage_error;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+// The rules between options and inputs, once all are read.
+std::string check_combination(const CommandLineOptions& options) {
+  if (options.inputs.empty()) return "no INPUT given";
+  if (options.output && options.inputs.size() > 1) return "--output takes one INPUT, not " + std::to_string(options.inputs.size());
+  if (options.output && options.output_dir) return "--output and --output-dir exclude each other";
+  std::size_t standard_inputs = 0;
+  for (const std::string& input : options.inputs)
+    if (input == standard_stream_name) ++standard_inputs;
+  if (standard_inputs > 0 && !options.output) return "standard input (-) as INPUT needs --output";
+  if (options.plot_file && options.inputs.size() > 1)
+    return "--plot=FILE takes one INPUT, not " + std::to_string(options.inputs.size());
+  if (options.plot && !options.plot_file && options.output && *options.output == standard_stream_name)
+    return "--plot with -o - needs a file name: --plot=FILE";
+  return {};
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(int argc, char** argv) {
+  ParsedCommandLine parsed;
+  const std::string short_text = short_options();
+  const auto long_table = long_options();
+  optind = 0;  // glibc: start afresh, forgetting any earlier scan
+  opterr = 0;  // the messages are ours
+  bool help = false;
+  bool version = false;
+  for (;;) {
+    int long_index = -1;
+    const int code = getopt_long(argc, argv, short_text.c_str(), long_table.data(), &long_index);
+    if (code == -1) break;
+    if (code == '?') return usage_error("unknown option '" + option_as_typed(argv, optind, optopt) + "'");
+    if (code == ':') return usage_error("option '" + option_as_typed(argv, optind, optopt) + "' needs a value");
+    const OptionSpec* spec = spec_of_code(code);
+    if (spec == nullptr) return usage_error("unknown option");
+    if (spec->apply == nullptr) {
+      (std::string_view(spec->long_name) == "help" ? help : version) = true;
+      continue;
+    }
+    std::string error;
+    if (!spec->apply(parsed.options, optarg, error)) return usage_error(error.empty() ? name_of(*spec) : error);
+  }
+  if (help) {
+    parsed.action = CommandLineAction::show_help;
+    return parsed;
+  }
+  if (version) {
+    parsed.action = CommandLineAction::show_version;
+    return parsed;
+  }
+  for (int i = optind; i < argc; ++i) parsed.options.inputs.emplace_back(argv[i]);
+  if (std::string error = check_combination(parsed.options); !error.empty()) return usage_error(std::move(error));
+  return parsed;
+}
+
+std::string help_text() {
+  std::string text =
+      "Usage: precipconv [OPTIONS] INPUT...\n"
+      "       precipconv            (no argument: the interactive dialogue)\n"
+      "Converts files of hourly precipitation into daily files. Each output goes\n"
+      "beside its input with the extension .day (station.txt gives station.day),\n"
+      "into --output-dir, or to --output. - as INPUT is standard input.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionSpec& spec : option_table) {
+    std::string left = "  ";
+    left += spec.short_name != 0 ? std::string("-") + spec.short_name + ", " : std::string("    ");
+    left += "--";
+    left += spec.long_name;
+    if (spec.value_name != nullptr)
+      left += spec.value_optional ? std::string("[=") + spec.value_name + "]" : std::string(" ") + spec.value_name;
+    constexpr std::size_t help_column = 28;
+    std::string_view help = spec.help;
+    bool first = true;
+    while (!help.empty()) {
+      const std::size_t end = help.find('\n');
+      const std::string_view line = help.substr(0, end);
+      if (first && left.size() < help_column) {
+        text += left + std::string(help_column - left.size(), ' ');
+      } else {
+        if (first) text += left + "\n";
+        text += std::string(help_column, ' ');
+      }
+      text += line;
+      text += '\n';
+      first = false;
+      help = end == std::string_view::npos ? std::string_view{} : help.substr(end + 1);
+    }
+  }
+  text +=
+      "\n"
+      "Messages go to standard error as 'precipconv: FILE: line N: reason'; one line\n"
+      "of summary per file goes to standard output (to standard error with -o -).\n"
+      "\n"
+      "Exit status:\n"
+      "  0  every file was converted\n"
+      "  1  one or more files failed (conversion error, unreadable input, output\n"
+      "     that cannot be written)\n"
+      "  2  usage error (unknown option, missing value, -o with several inputs);\n"
+      "     nothing is written\n";
+  return text;
+}
+
+std::string version_text() { return "precipconv " PRECIPCONV_VERSION "\n"; }
+
+}  // namespace precipconv

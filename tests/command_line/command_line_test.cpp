@@ -1,0 +1,279 @@
+// The command line as a whole, run in-process: exit statuses, messages,
+// summaries and the files that a run leaves.
+#include "command_line/command_line.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/command_line_run.h"
+#include "support/in_process.h"
+#include "support/sample_inputs.h"
+
+namespace precipconv::testing {
+namespace {
+
+constexpr std::string_view try_help = "Try 'precipconv --help' for more information.\n";
+
+// A folder with one input of each format, a bad one, an unknown file and an
+// old output.
+void write_inputs() {
+  write_file("st.txt", storm_sample);
+  write_file("bad.txt", storm_sample_bad_value);
+  write_file("ei.txt", earthinfo_sample);
+  write_file("no.txt", noaa_sample);
+  write_file("notes.txt", "just some words\n");
+  write_file("old.day", "old bytes\r\n");
+  write_file("con", noaa_sample);
+}
+
+std::string shown(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments) text += "[" + argument + "] ";
+  return text;
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string error;  // the first line of standard error, after "precipconv: "
+};
+
+// Usage errors: status 2, the reason and the hint on standard error, nothing
+// on standard output, and no file written or changed.
+TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
+  const std::vector<UsageCase> cases = {
+      {{"--bogus", "st.txt"}, "unknown option '--bogus'"},
+      {{"-x", "st.txt"}, "unknown option '-x'"},
+      {{"st.txt", "-o"}, "option '-o' needs a value"},
+      {{"st.txt", "--output"}, "option '--output' needs a value"},
+      {{"--jobs"}, "option '--jobs' needs a value"},
+      {{"--quiet=yes", "st.txt"}, "unknown option '--quiet'"},
+      {{}, "no INPUT given"},
+      {{"-q"}, "no INPUT given"},
+      {{"-o", "x.day", "st.txt", "no.txt"}, "--output takes one INPUT, not 2"},
+      {{"-o", "x.day", "--output-dir", "out", "st.txt"}, "--output and --output-dir exclude each other"},
+      {{"-t", "4", "st.txt"}, "--type must be 1, 2, 3 or auto, not '4'"},
+      {{"--type=", "st.txt"}, "--type must be 1, 2, 3 or auto, not ''"},
+      {{"-j", "0", "st.txt"}, "--jobs must be a number from 1 to 256, not '0'"},
+      {{"-j", "257", "st.txt"}, "--jobs must be a number from 1 to 256, not '257'"},
+      {{"-j", "2x", "st.txt"}, "--jobs must be a number from 1 to 256, not '2x'"},
+      {{"--summary", "xml", "st.txt"}, "--summary must be text or json, not 'xml'"},
+      {{"-"}, "standard input (-) as INPUT needs --output"},
+      {{"st.txt", "./st.txt"}, "the inputs st.txt and ./st.txt would have one output ./st.day"},
+      {{"st.day"}, "the output st.day would be the input st.day"},
+      {{"-o", "st.txt", "st.txt"}, "the output st.txt would be the input st.txt"},
+      {{"-o", "no.txt", "st.txt", "--", "no.txt"}, "--output takes one INPUT, not 2"},
+      {{"old.day"}, "the output old.day would be the input old.day"},
+      {{"no.txt", "no.day"}, "the output no.day would be the input no.day"},
+      // lnk.day is a link to ei.day, which does not exist yet.
+      {{"ei.txt", "lnk.txt"}, "the inputs ei.txt and lnk.txt would have one output lnk.day"},
+      {{"-o", "lnk.day", "ei.day"}, "the output lnk.day would be the input ei.day"},
+      {{"--plot=x.svg", "st.txt", "no.txt"}, "--plot=FILE takes one INPUT, not 2"},
+      {{"--plot=", "st.txt"}, "--plot= needs a file name"},
+      {{"--plot", "-o", "-", "no.txt"}, "--plot with -o - needs a file name: --plot=FILE"},
+      {{"--plot", "-o", "x.svg", "no.txt"}, "the output and the picture of no.txt would be one file x.svg"},
+      {{"--plot=no.txt", "no.txt"}, "the output no.txt would be the input no.txt"},
+  };
+  for (const UsageCase& row : cases) {
+    SCOPED_TRACE(shown(row.arguments));
+    const TempDir folder;
+    write_inputs();
+    std::filesystem::create_symlink("ei.day", "lnk.day");
+    const std::vector<std::string> before = files_in(folder.path());
+    const CommandLineRun run = run_command_line_in_process(row.arguments);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.stderr_bytes, "precipconv: " + row.error + "\n" + std::string(try_help));
+    EXPECT_EQ(run.stdout_bytes, "");
+    EXPECT_EQ(files_in(folder.path()), before);
+    EXPECT_EQ(read_file("old.day"), "old bytes\r\n");
+  }
+}
+
+struct RunCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string stdout_bytes;
+  std::string stderr_bytes;
+  std::vector<std::string> outputs;  // the .day files afterwards, old.day aside
+};
+
+TEST(CommandLine, StatusMessagesAndSummaries) {
+  const std::string noaa_summary = "no.txt: 19910901 to 19910930: days with precipitation 1, dry 29, missing 0\n";
+  const std::vector<RunCase> cases = {
+      {{"no.txt"}, 0, noaa_summary, "", {"no.day"}},
+      {{"-t", "3", "-q", "no.txt"}, 0, "", "", {"no.day"}},
+      {{"-t", "noaa", "--output-dir", "sub", "no.txt"}, 0, noaa_summary, "", {"sub/no.day"}},
+      {{"st.txt", "ei.txt", "no.txt"},
+       0,
+       "st.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0\n"
+       "ei.txt: 19940611 to 19940611: days with precipitation 1, dry 0, missing 0\n" +
+           noaa_summary,
+       "precipconv: st.txt: line 6: warning: dates out of sync: the storm header's date and hour are not where "
+       "the series stands\n",
+       {"ei.day", "no.day", "st.day"}},
+      // One failed file does not stop the others.
+      // (one job: the messages of several jobs come in the order they are found)
+      {{"-j", "1", "missing.txt", "notes.txt", "no.txt"},
+       1,
+       "missing.txt: not converted\nnotes.txt: not converted\n" + noaa_summary,
+       "precipconv: missing.txt: cannot open: No such file or directory\n"
+       "precipconv: notes.txt: cannot tell the format from the first lines; give --type 1, 2 or 3\n",
+       {"no.day"}},
+      {{"-q", "bad.txt"},
+       1,
+       "",
+       "precipconv: bad.txt: line 4: conversion error 2: storm value record is not a number\n",
+       {}},
+      {{"-q", "sub"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
+      {{"-n", "-q", "-o", "old.day", "no.txt"}, 1, "", "precipconv: old.day: exists; not replaced (--no-clobber)\n", {}},
+      {{"--output-dir", "nowhere", "-q", "no.txt"},
+       1,
+       "",
+       "precipconv: nowhere/no.day: cannot create a file beside it: No such file or directory\n",
+       {}},
+      {{"-q", "-o", "sub", "no.txt"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
+      // No console unit here: a file named like the console is a file.
+      {{"-q", "con", "-o", "con.day"}, 0, "", "", {"con.day"}},
+      {{"-q", "--trace", "no.txt"},
+       0,
+       "",
+       "no.txt: starting year = 1991, month =  9\nno.txt:   ending year = 1991, month =  9\n"
+       "no.txt:        1991           9           3\n",
+       {"no.day"}},
+  };
+  for (const RunCase& row : cases) {
+    SCOPED_TRACE(shown(row.arguments));
+    const TempDir folder;
+    write_inputs();
+    std::filesystem::create_directory("sub");
+    const CommandLineRun run = run_command_line_in_process(row.arguments);
+    EXPECT_EQ(run.exit_status, row.status);
+    EXPECT_EQ(run.stdout_bytes, row.stdout_bytes);
+    EXPECT_EQ(run.stderr_bytes, row.stderr_bytes);
+    std::vector<std::string> outputs;
+    for (const std::string& name : files_in(folder.path()))
+      if (name.ends_with(".day") && name != "old.day") outputs.push_back(name);
+    EXPECT_EQ(outputs, row.outputs);
+    EXPECT_EQ(read_file("old.day"), "old bytes\r\n");
+  }
+}
+
+// Two different files whose names agree in their first 81 characters, or
+// differ in letter case only, convert one into the other.
+TEST(CommandLine, NamesAlikeButDifferentFiles) {
+  const TempDir folder;
+  write_inputs();
+  const std::string long_folder(90, 'f');
+  std::filesystem::create_directory(long_folder);
+  write_file(long_folder + "/no.txt", noaa_sample);
+  const CommandLineRun long_names = run_command_line_in_process({"-q", long_folder + "/no.txt"});
+  EXPECT_EQ(long_names.exit_status, 0) << long_names.stderr_bytes;
+  EXPECT_EQ(read_file(long_folder + "/no.day").substr(0, 6), "no.txt");
+  const CommandLineRun other_case = run_command_line_in_process({"-q", "con", "-o", "CON"});
+  EXPECT_EQ(other_case.exit_status, 0) << other_case.stderr_bytes;
+  EXPECT_EQ(read_file("CON").substr(0, 3), "con");
+}
+
+// --plot: a picture beside each output (or into --output-dir, or named by
+// --plot=FILE), only for a conversion that succeeded; a type-2 day whose total
+// does not match its hours is marked.
+TEST(CommandLine, PicturesOfConvertedRecords) {
+  const TempDir folder;
+  write_inputs();
+  std::filesystem::create_directory("sub");
+  const CommandLineRun run = run_command_line_in_process({"-q", "--plot", "--output-dir", "sub", "no.txt", "ei.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+  for (const char* picture : {"sub/no.svg", "sub/ei.svg"})
+    EXPECT_TRUE(read_file(picture).starts_with("<?xml")) << picture;
+  EXPECT_NE(read_file("sub/no.svg").find("data-date=\"19910903\""), std::string::npos);
+
+  write_file("mismatch.txt", earthinfo_sample_total_mismatch);
+  const CommandLineRun marked = run_command_line_in_process({"-q", "--plot=marked.svg", "mismatch.txt"});
+  EXPECT_EQ(marked.exit_status, 0) << marked.stderr_bytes;
+  EXPECT_NE(read_file("marked.svg").find("class=\"marked\""), std::string::npos);
+
+  const std::vector<std::string> before = files_in(folder.path());
+  const CommandLineRun failed = run_command_line_in_process({"-q", "--plot=bad.svg", "-o", "bad.day", "bad.txt"});
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(files_in(folder.path()), before);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const TempDir folder;
+  const CommandLineRun help = run_command_line_in_process({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  for (const char* option : {"--type", "--output ", "--output-dir", "--description", "--no-clobber", "--trace", "--plot",
+                             "--jobs", "--quiet", "--summary", "--help", "--version", "Exit status"})
+    EXPECT_NE(help.stdout_bytes.find(option), std::string::npos) << option;
+  EXPECT_EQ(help.stderr_bytes, "");
+  const CommandLineRun version = run_command_line_in_process({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.stdout_bytes, "precipconv 1.0\n");
+}
+
+// Standard input and output as "-": the daily file on standard output, the
+// summary on standard error. The description is padded, or cut at a line end
+// or at 64 characters.
+TEST(CommandLine, StandardStreamsAndDescriptions) {
+  const TempDir folder;
+  const CommandLineRun run = run_command_line_in_process({"-t", "3", "-d", "Station 7", "-o", "-", "-"}, noaa_sample);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stdout_bytes,
+            "Station 7" + std::string(55, ' ') + "\r\n1991 9 3 0 0 0 0 12 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
+  EXPECT_EQ(run.stderr_bytes, "-: 19910901 to 19910930: days with precipitation 1, dry 29, missing 0\n");
+
+  const CommandLineRun piped = run_command_line_in_process({"-q", "-o", "-", "-"}, noaa_sample);
+  EXPECT_EQ(piped.exit_status, 0) << "standard input that is a file can be read twice: " << piped.stderr_bytes;
+  EXPECT_EQ(piped.stdout_bytes.substr(0, 66), std::string(64, ' ') + "\r\n") << "no name: a blank description";
+
+  write_file("in.txt", noaa_sample);
+  const CommandLineRun cut = run_command_line_in_process({"-q", "-d", std::string(70, 'd'), "-o", "-", "in.txt"});
+  EXPECT_EQ(cut.stdout_bytes.substr(0, 66), std::string(64, 'd') + "\r\n");
+  const CommandLineRun one_line = run_command_line_in_process({"-q", "-d", "one\rtwo", "-o", "-", "in.txt"});
+  EXPECT_EQ(one_line.stdout_bytes.substr(0, 66), "one" + std::string(61, ' ') + "\r\n");
+  const CommandLineRun named = run_command_line_in_process({"-q", "-o", "-", "in.txt"});
+  EXPECT_EQ(named.stdout_bytes.substr(0, 66), "in.txt" + std::string(58, ' ') + "\r\n");
+}
+
+// Standard input from a pipe cannot be read twice: its format must be given.
+TEST(CommandLine, StandardInputFromAPipe) {
+  const TempDir folder;
+  for (const bool type_given : {false, true}) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], noaa_sample.data(), noaa_sample.size()), static_cast<ssize_t>(noaa_sample.size()));
+    ::close(ends[1]);
+    std::vector<std::string> arguments = {"-q", "-o", "piped.day", "-"};
+    if (type_given) arguments.insert(arguments.begin(), {"-t", "3"});
+    const CommandLineRun run = run_command_line_on(arguments, ends[0]);
+    EXPECT_EQ(run.exit_status, type_given ? 0 : 1);
+    EXPECT_EQ(run.stderr_bytes, type_given ? ""
+                                           : "precipconv: -: cannot tell the format of a stream that cannot be "
+                                             "read twice; give --type 1, 2 or 3\n");
+    EXPECT_EQ(std::filesystem::exists("piped.day"), type_given);
+    ::close(ends[0]);
+  }
+}
+
+TEST(CommandLine, JsonSummary) {
+  const TempDir folder;
+  write_inputs();
+  const CommandLineRun run = run_command_line_in_process({"--summary", "json", "-j", "1", "no.txt", "bad.txt", "nope"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stdout_bytes,
+            "{\"input\":\"no.txt\",\"output\":\"no.day\",\"type\":3,\"format\":\"noaa\",\"outcome\":\"converted\","
+            "\"first_date\":\"19910901\",\"last_date\":\"19910930\",\"days_with_precipitation\":1,\"dry_days\":29,"
+            "\"missing_days\":0,\"bytes\":56,\"lines\":5}\n"
+            "{\"input\":\"bad.txt\",\"output\":\"bad.day\",\"type\":1,\"format\":\"storm\",\"outcome\":"
+            "\"conversion_error\",\"first_date\":\"00000000\",\"last_date\":\"00000000\",\"days_with_precipitation\":0,"
+            "\"dry_days\":0,\"missing_days\":0,\"bytes\":64,\"lines\":4,\"error_code\":2,\"line\":4,\"reason\":"
+            "\"conversion error 2: storm value record is not a number\"}\n"
+            "{\"input\":\"nope\",\"output\":\"nope.day\",\"type\":null,\"format\":null,\"outcome\":\"failed\","
+            "\"reason\":\"cannot open: No such file or directory\"}\n");
+}
+
+}  // namespace
+}  // namespace precipconv::testing
