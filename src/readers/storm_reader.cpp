@@ -54,10 +54,12 @@ class StormConversion {
     read_free_form(input_unit_, {});
 
     for (;;) {
-      const IoStatus status = read_storm_header();
+      PlainLines lines(input_unit_);
+      const IoStatus status = read_storm_header(lines);
       if (status < 0) break;  // end of file
       if (status > 0) stop_with_conversion_error(bad_storm_header, input_unit_, "storm header is not readable");
       header_day_ = day_number(header_.year, header_.month, header_.day);
+      if (!storm_is_quiet()) lines.take();
       if (trace_flag_ > 0) trace_storm_header();
 
       if (day_in_progress_ == 0) {
@@ -70,27 +72,38 @@ class StormConversion {
         warn_if_out_of_sync();
       }
       refuse_overlong_storm();
-      read_storm_values();
+      read_storm_values(lines);
       place_storm_hours();
     }
     deliver_day_in_progress();
   }
 
  private:
-  IoStatus read_storm_header() {
+  // A plain header is read from `lines` and left there, not yet taken; any
+  // other through the general read, after which `lines` starts anew.
+  IoStatus read_storm_header(PlainLines& lines) {
     StormHeader& h = header_;
-    if (read_plain_storm_header()) return io_status::done;
-    return read_fields(input_unit_, storm_header_layout,
-                       {h.year, h.month, h.day, h.hour, h.values_count, h.duration}, with_status);
+    if (read_plain_storm_header(lines)) return io_status::done;
+    const IoStatus status = read_fields(input_unit_, storm_header_layout,
+                                       {h.year, h.month, h.day, h.hour, h.values_count, h.duration}, with_status);
+    lines = PlainLines(input_unit_);
+    return status;
   }
 
   // The fast lane of a header: the record read as its six plain fields.
-  bool read_plain_storm_header() {
+  bool read_plain_storm_header(PlainLines& lines) {
     static constexpr std::array<std::uint8_t, 6> widths = {2, 2, 2, 2, 4, 4};
     std::array<std::int16_t, 6> fields{};
-    if (!read_plain_integer_fields(input_unit_, widths, fields)) return false;
+    if (!lines.read_integer_fields(widths, fields)) return false;
     header_ = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
     return true;
+  }
+
+  // A storm of the series' course: nothing between its header and its value
+  // records writes or asks where the input stands, so the header may be taken
+  // from the input together with the values.
+  bool storm_is_quiet() const {
+    return trace_flag_ <= 0 && day_in_progress_ != 0 && !out_of_sync() && header_.duration <= longest_storm;
   }
 
   void trace_storm_header() {
@@ -117,9 +130,13 @@ class StormConversion {
   // Warns when a later header disagrees with the running position in both its
   // date and its hour; a year field of 00 never warns. The storm is placed at
   // the running position all the same.
+  bool out_of_sync() const {
+    return header_day_ != day_in_progress_ && header_.hour != hour_count_ && header_.year > 0;
+  }
+
   void warn_if_out_of_sync() {
     const StormHeader& h = header_;
-    if (header_day_ == day_in_progress_ || h.hour == hour_count_ || h.year <= 0) return;
+    if (!out_of_sync()) return;
     write_free_form(console, {"dates out of sync:"});
     const DateText header_text = date_text(header_day_);
     write_free_form(console, {header_text, h.hour});
@@ -138,22 +155,23 @@ class StormConversion {
   // Reads the whole storm before any of it is placed. Hours beyond the values
   // count are dry, and so is a value record that gives no value (a lone comma
   // or a slash): every slot is cleared before its record is read.
-  void read_storm_values() {
+  // The plain value records in a row go through the fast lane, the first of
+  // them from `lines`, behind the header if it is still there; the record
+  // where they stop, through the general read.
+  void read_storm_values(PlainLines& lines) {
     const auto duration = static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0));
     const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count, 0)), duration);
     std::fill_n(storm_values_.begin(), duration, 0);
-    std::size_t i = 0;
+    std::size_t i = lines.read_integer_records(std::span(storm_values_).first(reads));
+    lines.take();
     while (i < reads) {
-      // The plain value records in a row go through the fast lane; the record
-      // where they stop, through the general read.
-      i += read_plain_integer_records(input_unit_, std::span(storm_values_).subspan(i, reads - i));
-      if (i == reads) break;
       const IoStatus status = read_free_form(input_unit_, {storm_values_[i]}, with_status);
       if (status == io_status::end_of_file)
         stop_with_conversion_error(broken_series, input_unit_, "the file ends inside a storm");
       if (status != io_status::done)
         stop_with_conversion_error(broken_series, input_unit_, "storm value record is not a number");
       ++i;
+      i += read_plain_integer_records(input_unit_, std::span(storm_values_).subspan(i, reads - i));
     }
   }
 

@@ -88,42 +88,55 @@ bool scan_plain_value(const char*& p, int max_digits, T& value) {
 
 }  // namespace
 
-std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t> values) {
-  RecordSource* source = lane_source(unit);
-  if (source == nullptr || values.empty()) return 0;
-  const std::string_view lines = source->buffered_lines();
-  const std::size_t longest = source->longest_record();
-  const char* const begin = lines.data();
-  const char* const end = begin + lines.size();
-  const char* line = begin;
-  const char* last = begin;
+PlainLines::PlainLines(std::int16_t unit) : source_(lane_source(unit)) {
+  if (source_ == nullptr) return;
+  const std::string_view lines = source_->buffered_lines();
+  begin_ = lines.data();
+  end_ = begin_ + lines.size();
+  longest_ = source_->longest_record();
+  next_ = begin_;
+  last_ = begin_;
+}
+
+void PlainLines::took_record(const char* start, const char* next) {
+  last_ = start;
+  next_ = next;
+  ++records_;
+}
+
+void PlainLines::take() {
+  if (records_ == 0) return;
+  source_->take_lines(static_cast<std::size_t>(last_ - begin_), static_cast<std::size_t>(next_ - begin_), records_);
+  begin_ = next_;
+  last_ = next_;
+  records_ = 0;
+}
+
+std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
+  if (source_ == nullptr) return 0;
   std::size_t taken = 0;
   while (taken < values.size()) {
-    const char* lf = find_line_feed(line, end, longest);
+    const char* const line = next_;
+    const char* const lf = find_line_feed(line, end_, longest_);
     if (lf == nullptr) break;
     const char* p = skip_blanks(line);
     std::int32_t value = 0;
     if (!scan_plain_value(p, 9, value)) break;
     values[taken++] = value;
-    last = line;
-    line = lf + 1;
+    took_record(line, lf + 1);
   }
-  if (taken > 0)
-    source->take_lines(static_cast<std::size_t>(last - begin), static_cast<std::size_t>(line - begin), taken);
   return taken;
 }
 
-bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values) {
-  RecordSource* source = lane_source(unit);
-  if (source == nullptr || values.empty()) return false;
-  const std::string_view lines = source->buffered_lines();
-  const char* const begin = lines.data();
-  const char* const lf = find_line_feed(begin, begin + lines.size(), source->longest_record());
+bool PlainLines::read_integer_record(std::span<std::int16_t> values) {
+  if (source_ == nullptr || values.empty()) return false;
+  const char* const line = next_;
+  const char* const lf = find_line_feed(line, end_, longest_);
   if (lf == nullptr) return false;
   // The values are kept aside until the whole record has the shape.
   std::array<std::int16_t, max_items> scanned{};
   if (values.size() > scanned.size()) return false;
-  const char* p = begin;
+  const char* p = line;
   for (std::size_t i = 0; i < values.size(); ++i) {
     p = skip_blanks(p);
     // One comma between two values separates them; a comma first is a null.
@@ -131,14 +144,12 @@ bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values
     if (!scan_plain_value(p, 5, scanned[i])) return false;
   }
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  source->take_lines(0, static_cast<std::size_t>(lf + 1 - begin), 1);
+  took_record(line, lf + 1);
   return true;
 }
 
-bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> widths,
-                               std::span<std::int16_t> values) {
-  RecordSource* source = lane_source(unit);
-  if (source == nullptr) return false;
+bool PlainLines::read_integer_fields(std::span<const std::uint8_t> widths, std::span<std::int16_t> values) {
+  if (source_ == nullptr) return false;
   std::array<std::int16_t, max_items> scanned{};
   if (values.size() > scanned.size() || widths.size() < values.size()) return false;
   std::size_t columns = 0;
@@ -146,28 +157,55 @@ bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> 
     if (widths[i] > 4) return false;
     columns += widths[i];
   }
-  const std::string_view lines = source->buffered_lines();
-  const char* const begin = lines.data();
-  const char* const end = begin + lines.size();
   // The record's readable part within the fields' columns: digits and blanks
   // only, and the record must end right there (a CR or LF may end it early,
   // the fields after it being blank), so nothing beyond is left unlooked at.
-  const std::size_t available = std::min(columns, lines.size());
-  std::size_t length = 0;
-  while (length < available && (begin[length] == ' ' || is_digit(begin[length]))) ++length;
-  const char* next = record_end_at(begin + length, end);
-  if (next == nullptr || static_cast<std::size_t>(next - begin) > source->longest_record()) return false;
+  // One pass: the fields' values are gathered while the characters are checked.
+  const char* const line = next_;
+  const std::size_t available = std::min(columns, static_cast<std::size_t>(end_ - line));
   std::size_t column = 0;
+  bool stopped = false;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t field_end = std::min(column + widths[i], length);
+    const std::size_t field_end = std::min(column + widths[i], available);
     std::int16_t value = 0;
-    for (; column < field_end; ++column)
-      if (begin[column] != ' ') value = static_cast<std::int16_t>(value * 10 + (begin[column] - '0'));
+    for (; !stopped && column < field_end; ++column) {
+      const char c = line[column];
+      if (is_digit(c)) {
+        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
+      } else if (c != ' ') {
+        stopped = true;
+        break;
+      }
+    }
     scanned[i] = value;
   }
+  const char* const next = record_end_at(line + column, end_);
+  if (next == nullptr || static_cast<std::size_t>(next - line) > longest_) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  source->take_lines(0, static_cast<std::size_t>(next - begin), 1);
+  took_record(line, next);
   return true;
+}
+
+std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t> values) {
+  PlainLines lines(unit);
+  const std::size_t taken = lines.read_integer_records(values);
+  lines.take();
+  return taken;
+}
+
+bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values) {
+  PlainLines lines(unit);
+  const bool taken = lines.read_integer_record(values);
+  lines.take();
+  return taken;
+}
+
+bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> widths,
+                               std::span<std::int16_t> values) {
+  PlainLines lines(unit);
+  const bool taken = lines.read_integer_fields(widths, values);
+  lines.take();
+  return taken;
 }
 
 bool read_plain_decimal_field(std::string_view field, float& value) {

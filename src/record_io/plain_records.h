@@ -12,6 +12,38 @@
 
 namespace precipconv {
 
+class RecordSource;
+
+// A unit's buffered lines, for a reader that takes several records of the
+// plain shapes below in one go: each read either takes its record whole or
+// takes nothing, and the unit is stepped over the records taken only by
+// take(), all at once, as its reads would have stepped it. Nothing else may
+// read the unit, or ask where it stands, between a read here and take().
+// With the fast lanes off, or on a unit without a buffer, it takes nothing.
+class PlainLines {
+ public:
+  explicit PlainLines(std::int16_t unit);
+
+  // As read_plain_integer_records, read_plain_integer_record and
+  // read_plain_integer_fields below.
+  std::size_t read_integer_records(std::span<std::int32_t> values);
+  bool read_integer_record(std::span<std::int16_t> values);
+  bool read_integer_fields(std::span<const std::uint8_t> widths, std::span<std::int16_t> values);
+
+  void take();
+
+ private:
+  void took_record(const char* start, const char* next);
+
+  RecordSource* source_ = nullptr;
+  const char* begin_ = nullptr;  // the next record of the unit
+  const char* end_ = nullptr;    // the end of the buffered bytes
+  std::size_t longest_ = 0;
+  const char* next_ = nullptr;  // the next record after those read here
+  const char* last_ = nullptr;  // the record read here last
+  std::size_t records_ = 0;     // read here and not yet taken
+};
+
 // Records that each begin with one plain integer, as a free-form read of one
 // int32 item takes it (blanks, an optional sign, 1 to 9 digits, then the
 // record's end, a blank, a comma or a slash; the rest is not looked at): one
