@@ -26,8 +26,9 @@ std::size_t whole_value_chars(float value, char* out);
 
 // The decimal digits of an integer, after a minus sign for a negative one:
 // the text of a whole value without its leading blanks. Returns their count.
-// (Inline: the day records call it for every value.)
-inline std::size_t integer_chars(std::int32_t value, char* out) {
+// (Inline: the day records call it for every value, and a table of texts is
+// made from it at compile time.)
+constexpr std::size_t integer_chars(std::int32_t value, char* out) {
   std::size_t length = 0;
   if (value < 0) out[length++] = '-';
   std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);

@@ -160,25 +160,30 @@ bool PlainLines::read_integer_fields(std::span<const std::uint8_t> widths, std::
   // The record's readable part within the fields' columns: digits and blanks
   // only, and the record must end right there (a CR or LF may end it early,
   // the fields after it being blank), so nothing beyond is left unlooked at.
-  // One pass: the fields' values are gathered while the characters are checked.
+  // The columns are looked at without a branch on their characters (digits
+  // and blanks mix unpredictably): `length` is the first column of another
+  // character, and a field's value gathers its digits before that column.
   const char* const line = next_;
   const std::size_t available = std::min(columns, static_cast<std::size_t>(end_ - line));
+  std::uint32_t others = 0;  // a bit for each column of another character
+  for (std::size_t c = 0; c < available; ++c) {
+    const auto ch = static_cast<unsigned char>(line[c]);
+    const unsigned plain = static_cast<unsigned>(ch - unsigned{'0'} < 10) | static_cast<unsigned>(ch == ' ');
+    others |= (plain ^ 1u) << c;
+  }
+  const std::size_t length = others != 0 ? static_cast<std::size_t>(std::countr_zero(others)) : available;
   std::size_t column = 0;
-  bool stopped = false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t field_end = std::min(column + widths[i], available);
-    std::int16_t value = 0;
-    for (; !stopped && column < field_end; ++column) {
-      const char c = line[column];
-      if (is_digit(c)) {
-        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
-      } else if (c != ' ') {
-        stopped = true;
-        break;
-      }
+    unsigned value = 0;
+    for (; column < field_end; ++column) {
+      const unsigned digit = static_cast<unsigned char>(line[column]) - unsigned{'0'};
+      const unsigned counts = static_cast<unsigned>(digit < 10) & static_cast<unsigned>(column < length);
+      value = value * (1 + 9 * counts) + counts * digit;
     }
-    scanned[i] = value;
+    scanned[i] = static_cast<std::int16_t>(value);
   }
+  column = length;
   const char* const next = record_end_at(line + column, end_);
   if (next == nullptr || static_cast<std::size_t>(next - line) > longest_) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
