@@ -86,6 +86,134 @@ bool scan_plain_value(const char*& p, int max_digits, T& value) {
   return true;
 }
 
+// The value of eight digit bytes (0 to 9 each, the first the most
+// significant, in a little-endian word): pairs, then fours, then the eight.
+std::uint32_t eight_digits_value(std::uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);
+  digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+  return static_cast<std::uint32_t>(digits);
+}
+
+// The most common value record, a line of 1 to 7 digits and its LF (or CR
+// LF), read from its first eight bytes at once (the caller makes sure that
+// eight bytes are buffered and that the longest-record limit cannot cut such
+// a line): the value is the digits, as the free-form read gives it. Sets
+// `next` past the LF; false for any other line, which the character scan then
+// looks at.
+bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  constexpr std::uint64_t zeros = ones * '0';
+  std::uint64_t word = 0;
+  std::memcpy(&word, line, sizeof word);
+  const std::uint64_t x = word ^ (ones * '\n');
+  const std::uint64_t line_feeds = (x - ones) & ~x & high_bits;
+  if (line_feeds == 0) return false;
+  const auto line_feed = static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;  // 0 to 7
+  // The readable part ends at the LF or at a CR just before it.
+  unsigned length = line_feed;
+  if (length > 0 && ((word >> (8 * (length - 1))) & 0xFF) == '\r') --length;
+  if (length == 0) return false;
+  const std::uint64_t mask = (std::uint64_t{1} << (8 * length)) - 1;
+  const std::uint64_t chars = word & mask;
+  // A digit has the high half 3, and adding 6 keeps it there (no carry from
+  // one byte of the record to the next: a byte that would carry fails first).
+  constexpr std::uint64_t high_halves = ones * 0xF0;
+  if ((chars & high_halves) != (zeros & mask) || ((chars + (ones * 6 & mask)) & high_halves) != (zeros & mask))
+    return false;
+  const std::uint64_t digits = (chars - (zeros & mask)) << (8 * (8 - length));
+  value = static_cast<std::int32_t>(eight_digits_value(digits));
+  next = line + line_feed + 1;
+  return true;
+}
+
+// Integer fields of the given widths at `line`, `available` columns of them
+// buffered, read as blanks and digits (a blank adds nothing to its field) up
+// to the first column of another character; the fields after it read as 0.
+// Returns that column.
+std::size_t scan_plain_fields(const char* line, std::size_t available, std::span<const std::uint8_t> widths,
+                              std::span<std::int16_t> values) {
+  std::size_t column = 0;
+  bool stopped = false;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const std::size_t field_end = std::min(column + widths[i], available);
+    std::int16_t value = 0;
+    for (; !stopped && column < field_end; ++column) {
+      const char c = line[column];
+      if (is_digit(c)) {
+        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
+      } else if (c != ' ') {
+        stopped = true;
+        break;
+      }
+    }
+    values[i] = value;
+  }
+  return column;
+}
+
+constexpr std::size_t sixteen_columns = 16;
+
+
+// 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
+std::uint64_t zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((x & low7) + low7) | x | low7);
+}
+
+// The bytes flagged by zero_bytes as bits, the first byte the lowest bit.
+std::uint32_t byte_bits(std::uint64_t flagged) {
+  return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
+}
+
+// The common header: sixteen columns, read eight bytes at a time, each a
+// digit or a blank, and no blank after a digit within a field (blanks lead,
+// so each reads as a 0 digit: the value is that of the digits alone). Digits
+// and blanks mix unpredictably, so no branch looks at a character. False,
+// with `values` unspecified, for any other columns, which scan_plain_fields
+// then reads.
+bool read_sixteen_plain_columns(const char* line, std::span<const std::uint8_t> widths,
+                                std::span<std::int16_t> values) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_halves = ones * 0xF0;
+  constexpr std::uint64_t digit_halves = ones * 0x30;
+  std::uint32_t digits = 0;  // a bit for each column, the first the lowest
+  std::uint32_t blanks = 0;
+  std::array<std::uint8_t, sixteen_columns> digit_values{};
+  for (std::size_t half = 0; half < 2; ++half) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, line + 8 * half, sizeof word);
+    // A digit has the high half 3, and adding 6 keeps it there; a carry out
+    // of another byte can only make the next byte fail the test.
+    const std::uint64_t digit_bytes =
+        zero_bytes(((word & high_halves) ^ digit_halves) | (((word + ones * 6) & high_halves) ^ digit_halves));
+    digits |= byte_bits(digit_bytes) << (8 * half);
+    blanks |= byte_bits(zero_bytes(word ^ (ones * ' '))) << (8 * half);
+    // The digits' values (a digit's low half), 0 in every other column.
+    const std::uint64_t digit_value_bytes = word & (ones * 0x0F) & ((digit_bytes >> 7) * 0xFF);
+    std::memcpy(digit_values.data() + 8 * half, &digit_value_bytes, sizeof digit_value_bytes);
+  }
+  std::uint32_t field_starts = 0;
+  std::size_t column = 0;
+  for (const std::uint8_t width : widths) {
+    field_starts |= std::uint32_t{1} << column;
+    column += width;
+  }
+  if ((digits | blanks) != 0xFFFF || (blanks & (digits << 1) & ~field_starts) != 0) return false;
+  column = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    unsigned value = 0;
+    for (const std::size_t field_end = column + widths[i]; column < field_end; ++column)
+      value = value * 10 + digit_values[column];
+    values[i] = static_cast<std::int16_t>(value);
+  }
+  return true;
+}
+
 }  // namespace
 
 PlainLines::PlainLines(std::int16_t unit) : source_(lane_source(unit)) {
@@ -115,8 +243,15 @@ void PlainLines::take() {
 std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
   if (source_ == nullptr) return 0;
   std::size_t taken = 0;
+  // A line of seven digits and its LF must fit the longest record.
+  const bool by_words = longest_ >= 10;
   while (taken < values.size()) {
     const char* const line = next_;
+    if (const char* next = nullptr; by_words && end_ - line >= 8 && read_digit_line(line, next, values[taken])) {
+      ++taken;
+      took_record(line, next);
+      continue;
+    }
     const char* const lf = find_line_feed(line, end_, longest_);
     if (lf == nullptr) break;
     const char* p = skip_blanks(line);
@@ -160,30 +295,15 @@ bool PlainLines::read_integer_fields(std::span<const std::uint8_t> widths, std::
   // The record's readable part within the fields' columns: digits and blanks
   // only, and the record must end right there (a CR or LF may end it early,
   // the fields after it being blank), so nothing beyond is left unlooked at.
-  // The columns are looked at without a branch on their characters (digits
-  // and blanks mix unpredictably): `length` is the first column of another
-  // character, and a field's value gathers its digits before that column.
   const char* const line = next_;
-  const std::size_t available = std::min(columns, static_cast<std::size_t>(end_ - line));
-  std::uint32_t others = 0;  // a bit for each column of another character
-  for (std::size_t c = 0; c < available; ++c) {
-    const auto ch = static_cast<unsigned char>(line[c]);
-    const unsigned plain = static_cast<unsigned>(ch - unsigned{'0'} < 10) | static_cast<unsigned>(ch == ' ');
-    others |= (plain ^ 1u) << c;
-  }
-  const std::size_t length = others != 0 ? static_cast<std::size_t>(std::countr_zero(others)) : available;
   std::size_t column = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t field_end = std::min(column + widths[i], available);
-    unsigned value = 0;
-    for (; column < field_end; ++column) {
-      const unsigned digit = static_cast<unsigned char>(line[column]) - unsigned{'0'};
-      const unsigned counts = static_cast<unsigned>(digit < 10) & static_cast<unsigned>(column < length);
-      value = value * (1 + 9 * counts) + counts * digit;
-    }
-    scanned[i] = static_cast<std::int16_t>(value);
+  if (columns == sixteen_columns && end_ - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
+      read_sixteen_plain_columns(line, widths.first(values.size()), scanned)) {
+    column = sixteen_columns;
+  } else {
+    column = scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(end_ - line)),
+                               widths.first(values.size()), scanned);
   }
-  column = length;
   const char* const next = record_end_at(line + column, end_);
   if (next == nullptr || static_cast<std::size_t>(next - line) > longest_) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
