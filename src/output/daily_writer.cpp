@@ -62,8 +62,9 @@ bool read_plain_date(const DateText& text, RecordValues& values) {
 // The fast lane of a day record: a date text of eight digits and whole hours
 // make a record of integers.
 bool write_whole_day(std::int16_t unit, const DateText& text, DayHours hours) {
-  std::array<std::int32_t, record_length> numbers{};
-  RecordValues date{};
+  // Every element is set before use: no clearing of the arrays per day.
+  std::array<std::int32_t, record_length> numbers;
+  RecordValues date;
   if (!read_plain_date(text, date)) return false;
   for (std::size_t i = 0; i < date_values; ++i) numbers[i] = static_cast<std::int32_t>(date[i]);
   std::copy(hours.begin(), hours.end(), numbers.begin() + date_values);
@@ -71,8 +72,8 @@ bool write_whole_day(std::int16_t unit, const DateText& text, DayHours hours) {
 }
 
 // Shows the date of a written day on the console's progress line.
-void show_progress(const DateText& text) {
-  if (!fast_lanes_on()) {
+void show_progress(const DateText& text, bool lanes) {
+  if (!lanes) {
     write_fields(console, progress_layout, {text});
     return;
   }
@@ -86,8 +87,8 @@ void show_progress(const DateText& text) {
 // Year, month and day of the month as numbers, read back from the date text
 // (19480704 gives 1948, 7 and 4). A year beyond 9999 does not fit the text's
 // four columns; its numbers are then taken from the day number itself.
-void fill_date(std::int32_t day, const DateText& text, RecordValues& values) {
-  if (fast_lanes_on() && read_plain_date(text, values)) return;
+void fill_date(std::int32_t day, const DateText& text, RecordValues& values, bool lanes) {
+  if (lanes && read_plain_date(text, values)) return;
   const IoStatus status =
       read_fields(std::span<const char>(text), date_fields_layout, {values[0], values[1], values[2]}, with_status);
   if (status == io_status::done) return;
@@ -105,7 +106,8 @@ void start_conversion() { counts() = DayCounts{}; }
 void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   // A day number of 0 or less is no date: nothing is written or counted.
   if (day <= 0) return;
-  RecordValues values{};
+  // The hours are set here, the date by fill_date: no clearing per day.
+  RecordValues values;
   const float total = fill_hours(hours, values);
   OutputSession& session = current_output();
   DayCounts& c = session.counts;
@@ -120,9 +122,11 @@ void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   const DateText text = date_text(day);
   // "+" returns to the start of the console line: the dates of the written
   // days replace each other on one line.
-  if (session.settings().console_reports) show_progress(text);
-  if (fast_lanes_on() && write_whole_day(unit, text, hours)) return;
-  fill_date(day, text, values);
+  // The switch of the fast lanes, asked once for the day.
+  const bool lanes = fast_lanes_on();
+  if (session.settings().console_reports) show_progress(text, lanes);
+  if (lanes && write_whole_day(unit, text, hours)) return;
+  fill_date(day, text, values, lanes);
   write_value_line(unit, values, record_length);
 }
 

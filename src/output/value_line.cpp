@@ -90,7 +90,8 @@ bool write_whole_value_line(std::int16_t unit, std::span<const std::int32_t> val
     length += integer_chars(v, buffer.data() + length);
     buffer[length++] = value_separator;
   }
-  write_buffer_record(unit, buffer, length);
+  // A lane's record, written as it stands (the trailing separator left out).
+  write_record(unit, std::string_view(buffer.data(), length <= 1 ? 0 : length - 1));
   return true;
 }
 
