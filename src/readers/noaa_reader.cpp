@@ -172,32 +172,55 @@ void open_day(NoaaConversion& c, std::int32_t new_day) {
   c.collecting_day = true;
 }
 
-// One hour record (or the day end record) from its record code on.
+// One hour record (or the day end record) from its record code on, through
+// the general read.
 IoStatus read_hour_record(NoaaConversion& c) {
   HourRecord& h = c.hour;
-  if (std::array<std::int16_t, 3> fields{}; read_plain_integer_record(c.input_unit, fields)) {
-    c.record_code = fields[0];
-    h.hour = fields[1];
-    h.amount = fields[2];
-    return io_status::done;
-  }
   return read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status);
 }
 
-// Hour records up to the day end record. A later record for the same hour
-// replaces the amount only with an amount above 0.
+// An hour record just read: false when it ends the day, with the outcome (the
+// day end record, or a fault); true when the day goes on. A later record for
+// the same hour replaces the amount only with an amount above 0.
+bool place_hour(NoaaConversion& c, Outcome& outcome) {
+  const HourRecord& h = c.hour;
+  outcome = Outcome::go_on;
+  if (h.hour == day_end_hour) return false;
+  if (c.record_code != hour_record) outcome = fail(c, bad_day, "an hour record has a wrong record code");
+  else if (h.hour < 1 || h.hour > hours_per_day) outcome = fail(c, bad_day, "an hour record's hour is not 1 to 25");
+  if (outcome != Outcome::go_on) return false;
+  if (h.amount > 0) c.day_hours[static_cast<std::size_t>(h.hour - 1)] = h.amount;
+  return true;
+}
+
+// The plain hour records in a row, through the fast lane, taken from the input
+// together once they stop or the day ends. False when the day has ended.
+bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
+  HourRecord& h = c.hour;
+  PlainLines lines(c.input_unit);
+  bool goes_on = true;
+  for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read_integer_record(fields);) {
+    c.record_code = fields[0];
+    h.hour = fields[1];
+    h.amount = fields[2];
+    goes_on = place_hour(c, outcome);
+  }
+  lines.take();
+  return goes_on;
+}
+
+// Hour records up to the day end record.
 Outcome collect_hours(NoaaConversion& c) {
   HourRecord& h = c.hour;
+  Outcome outcome = Outcome::go_on;
   for (;;) {
+    if (!collect_plain_hours(c, outcome)) return outcome;
     c.record_code = 0;
     h = HourRecord{};
     const IoStatus status = read_hour_record(c);
     if (status == io_status::end_of_file) return fail(c, bad_day, "the file ends inside a day");
     if (status != io_status::done) return fail(c, bad_day, "an hour record is not a record of numbers");
-    if (h.hour == day_end_hour) return Outcome::go_on;
-    if (c.record_code != hour_record) return fail(c, bad_day, "an hour record has a wrong record code");
-    if (h.hour < 1 || h.hour > hours_per_day) return fail(c, bad_day, "an hour record's hour is not 1 to 25");
-    if (h.amount > 0) c.day_hours[static_cast<std::size_t>(h.hour - 1)] = h.amount;
+    if (!place_hour(c, outcome)) return outcome;
   }
 }
 
