@@ -134,10 +134,13 @@ void trace_value_field(int field_number, std::size_t field_index, std::size_t ba
 // slot filled or stops the conversion.
 void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int16_t input_unit,
                        std::int16_t trace_flag, RecordValues& values) {
-  // The "|" closing the date field is skipped without being examined.
+  // The "|" closing the date field is skipped without being examined. The
+  // stage and the lanes' switch are looked up once for the line.
   std::size_t field_index = date_index + date_columns + 1;
+  std::int16_t& stage = conversion_error_code();
+  const bool lanes = fast_lanes_on();
   for (int field = 1; field <= value_fields; ++field) {
-    enter_stage(reading_value);
+    stage = reading_value;
     if (field_index >= line_columns) fail(input_unit, "a value field starts past column 256");
     const void* found = std::memchr(line.data() + field_index, separator, line_columns - field_index);
     if (found == nullptr) fail(input_unit, "a value field has no closing bar");
@@ -145,18 +148,22 @@ void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int1
     const std::size_t field_length = bar_index - field_index;
     if (field_length > field_columns) fail(input_unit, "a value field runs on past its closing bar");
 
+    // The general read and the trace take the field blank-padded.
+    const std::string_view field_chars(line.data() + field_index, field_length);
     FieldText field_text;
-    field_text.fill(' ');
-    std::memcpy(field_text.data(), line.data() + field_index, field_length);
     float value = 0.0f;
-    if (!read_plain_decimal_field(std::string_view(line.data() + field_index, field_length), value) &&
-        read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
+    const bool plain = lanes && read_plain_decimal_field(field_chars, value);
+    if (!plain || trace_flag > 0) {
+      field_text.fill(' ');
+      std::memcpy(field_text.data(), field_chars.data(), field_chars.size());
+    }
+    if (!plain && read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
       fail(input_unit, "a value field is not a number");
     std::int32_t& hundredths = values[static_cast<std::size_t>(field - 1)];
     if (!to_hundredths(value, hundredths)) fail(input_unit, "a value is too large");
     if (trace_flag > 0) trace_value_field(field, field_index, bar_index, field_text, value, hundredths);
 
-    enter_stage(after_value);
+    stage = after_value;
     const std::size_t empty_field_end = bar_index + 1;
     if (empty_field_end >= line_columns || line[empty_field_end] != separator)
       fail(input_unit, "a value field is not followed by an empty field");

@@ -334,7 +334,7 @@ bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> 
 }
 
 bool read_plain_decimal_field(std::string_view field, float& value) {
-  return fast_lanes_on() && field_input::read_plain_decimal(field, value);
+  return field_input::read_plain_decimal(field, value);
 }
 
 }  // namespace precipconv

@@ -68,7 +68,8 @@ bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> 
 // A numeric field of a line held by the program, as an Fw.0 element reads it
 // from a blank-padded copy of the field: the fast lane of a plain decimal (1 to
 // 7 digits with at most one point, no blanks). False, with nothing stored, for
-// any other field.
+// any other field. Its caller asks fast_lanes_on() (once for a line of many
+// fields).
 bool read_plain_decimal_field(std::string_view field, float& value);
 
 }  // namespace precipconv
