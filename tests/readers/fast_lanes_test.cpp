@@ -42,6 +42,15 @@ const std::vector<Case> cases = {
      "title\n00 1 1 1   1   1\n5\n00 1 1 2,  1   1\n5\n00\t1 1 3   1   1\n5\n00 1 1 4   1   1  extra\n5\n"
      "00 1 1 5\r\n00 1 1 6   1   1\rx\n5\n-0 1 1 7   1   1\n5\n"},
     {"storm value beyond int32", 1, "title\n00 1 1 1   2   2\n5\n2147483648\n"},
+    {"storm headers of sixteen columns", 1,
+     "title\n0001010100020002\n5\n6\n00 1 1 3 2     2\n5\n6\n0  1 1 5   2   2\n5\n6\n00 1 1 7   0   0\n"
+     "481 2 1 9   1   1\n5\n00 1 110   1   1\r\n5\r\n00 1 111   1 5001\n"},
+    {"storm values of many digits", 1,
+     "title\n00 1 1 1   9   9\n1234567\n12345678\n0000000\n007\n1\r\n22\r\n\r\n333\r\n4444\n"
+     "00 1 1 9   2   3\n1\n2\n"},
+    {"NOAA days cut by a wrong record", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 29\n9 2 12\n9 25 0\n8 901 1 2\n9 3 5\n9 26 1\n9 4 4\n9 25 0\n"},
+    {"NOAA hour with a wrong code", 3, "4 1901 1 1901 1\r\n8 901 1 1\r\n9 1 29\r\n7 2 12\r\n9 25 0\r\n"},
     {"Earth Info days", 2,
      "050843|COOP|HOURLY|HPCP|01/01/1900|0.29||0.12||0.06||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||"
      "0.00||0.00||0.00||0.00||0.00||0.00||0.08||0.05||0.14||0.01||0.06||0.00||0.00||0.81||\r\n"
