@@ -127,13 +127,14 @@ class StormConversion {
     hour_count_ = static_cast<std::int16_t>(header_.hour - 1);
   }
 
-  // Warns when a later header disagrees with the running position in both its
-  // date and its hour; a year field of 00 never warns. The storm is placed at
-  // the running position all the same.
+  // A later header disagrees with the running position in both its date and
+  // its hour; one with the year field 00 never does.
   bool out_of_sync() const {
     return header_day_ != day_in_progress_ && header_.hour != hour_count_ && header_.year > 0;
   }
 
+  // Warns of a header out of sync. The storm is placed at the running
+  // position all the same.
   void warn_if_out_of_sync() {
     const StormHeader& h = header_;
     if (!out_of_sync()) return;
@@ -154,10 +155,10 @@ class StormConversion {
 
   // Reads the whole storm before any of it is placed. Hours beyond the values
   // count are dry, and so is a value record that gives no value (a lone comma
-  // or a slash): every slot is cleared before its record is read.
-  // The plain value records in a row go through the fast lane, the first of
-  // them from `lines`, behind the header if it is still there; the record
-  // where they stop, through the general read.
+  // or a slash): every slot is cleared before its record is read. The plain
+  // value records in a row go through the fast lane, the first of them from
+  // `lines`, behind the header if it is still there; the record where they
+  // stop, through the general read.
   void read_storm_values(PlainLines& lines) {
     const auto duration = static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0));
     const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count, 0)), duration);
