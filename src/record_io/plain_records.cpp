@@ -155,8 +155,8 @@ std::size_t scan_plain_fields(const char* line, std::size_t available, std::span
   return column;
 }
 
+// The columns of the common storm header, read as two words.
 constexpr std::size_t sixteen_columns = 16;
-
 
 // 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
 std::uint64_t zero_bytes(std::uint64_t x) {
