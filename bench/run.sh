@@ -215,6 +215,19 @@ if ! cmp -s "$data/pty1.out" "$data/pty1.terminal.out"; then
   failures=$((failures + 1))
 fi
 
+# The picture: the type-2 file converted with --plot against without, both on
+# the command line, the outputs removed before each run.
+log "measuring the picture"
+plain_t2() { "$release" -q -t 2 -d "Benchmark station" -o "$data/t2.plain.day" "$data/t2.txt"; }
+plotted_t2() { "$release" -q -t 2 -d "Benchmark station" -o "$data/t2.plot.day" --plot "$data/t2.txt"; }
+plain_ms=$(FRESH=$data/t2.plain.day median_ms 1 plain_t2)
+plot_ms=$(FRESH=$data/t2.plot.day median_ms 1 plotted_t2)
+if ! cmp -s "$data/t2.plain.day" "$data/t2.plot.day"; then
+  echo "THE OUTPUT WITH --plot DIFFERS" >&2
+  failures=$((failures + 1))
+fi
+svg_kb=$(stat -c %s "$data/t2.plot.svg" | awk '{ printf "%.0f", $1 / 1e3 }')
+
 # ---- many files ----
 # In the many-files folder, with names relative to it (the dialogue takes
 # names of at most 64 characters). Each run writes into a fresh folder.
@@ -263,6 +276,8 @@ awk -v p="$start_ms" -v w="$start_wc_ms" -v k="$start_peak" 'BEGIN {
 echo
 awk -v t="$terminal_ms" -v r="$redirected_ms" -v m="${PTY_MB:-4}" 'BEGIN {
   printf "terminal: type 1 of %s MB, console on a pseudo-terminal %.2f ms, redirected %.2f ms: x %.2f\n", m, t, r, t / r }'
+awk -v p="$plot_ms" -v n="$plain_ms" -v k="$svg_kb" 'BEGIN {
+  printf "picture: type 2 with --plot %.2f ms, without %.2f ms: x %.2f (target at most 1.2); the SVG %s KB\n", p, n, p / n, k }'
 echo
 echo "x cp: wall time over that of cp FILE copy into a new file (targets: type 1 at most 8, type 2 at most 2,"
 echo "      type 3 at most 7.5); terminal: target at most 1.2;"
