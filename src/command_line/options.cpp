@@ -20,7 +20,7 @@ namespace {
 // What an option does with its value; false and `error` set for a bad value.
 using ApplyOption = bool (*)(CommandLineOptions& options, const char* value, std::string& error);
 
-struct OptionSpec {
+struct OptionRow {
   const char* long_name;
   char short_name;         // 0 for a long option only
   const char* value_name;  // null for an option without a value
@@ -46,22 +46,22 @@ bool apply_type(CommandLineOptions& options, const char* value, std::string& err
   return false;
 }
 
-bool apply_output(CommandLineOptions& options, const char* value, std::string& error) {
+// A name that must not be empty; `missing` says what an empty one lacks.
+bool apply_name(std::optional<std::string>& name, const char* value, const char* missing, std::string& error) {
   if (*value == '\0') {
-    error = "--output needs a file name";
+    error = missing;
     return false;
   }
-  options.output = value;
+  name = value;
   return true;
 }
 
+bool apply_output(CommandLineOptions& options, const char* value, std::string& error) {
+  return apply_name(options.output, value, "--output needs a file name", error);
+}
+
 bool apply_output_dir(CommandLineOptions& options, const char* value, std::string& error) {
-  if (*value == '\0') {
-    error = "--output-dir needs a folder name";
-    return false;
-  }
-  options.output_dir = value;
-  return true;
+  return apply_name(options.output_dir, value, "--output-dir needs a folder name", error);
 }
 
 bool apply_description(CommandLineOptions& options, const char* value, std::string&) {
@@ -89,13 +89,7 @@ bool apply_jobs(CommandLineOptions& options, const char* value, std::string& err
 // --plot alone: each picture beside its output; --plot=FILE: the one picture.
 bool apply_plot(CommandLineOptions& options, const char* value, std::string& error) {
   options.plot = true;
-  if (value == nullptr) return true;
-  if (*value == '\0') {
-    error = "--plot= needs a file name";
-    return false;
-  }
-  options.plot_file = value;
-  return true;
+  return value == nullptr || apply_name(options.plot_file, value, "--plot= needs a file name", error);
 }
 
 bool apply_quiet(CommandLineOptions& options, const char*, std::string&) {
@@ -123,48 +117,48 @@ bool apply_summary(CommandLineOptions& options, const char* value, std::string& 
 
 // Every option, in the order of --help. A new option is one more row.
 constexpr std::array option_table = {
-    OptionSpec{"type", 't', "1|2|3|auto",
+    OptionRow{"type", 't', "1|2|3|auto",
                "the input format: 1 (or storm) K7 storm file,\n"
                "2 (earthinfo) Earth Info, 3 (noaa) NOAA Release B;\n"
                "auto (the default) tells it from the first lines",
                apply_type},
-    OptionSpec{"output", 'o', "FILE", "the output file of the one INPUT;\n- is standard output", apply_output},
-    OptionSpec{"output-dir", 0, "DIR", "write each output into DIR\n(default: beside its input)",
+    OptionRow{"output", 'o', "FILE", "the output file of the one INPUT;\n- is standard output", apply_output},
+    OptionRow{"output-dir", 0, "DIR", "write each output into DIR\n(default: beside its input)",
                apply_output_dir},
-    OptionSpec{"description", 'd', "TEXT",
+    OptionRow{"description", 'd', "TEXT",
                "the output's first line, padded or cut to\n64 characters (default: the input's file name)",
                apply_description},
-    OptionSpec{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
-    OptionSpec{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
-    OptionSpec{"plot", 0, "FILE",
+    OptionRow{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
+    OptionRow{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
+    OptionRow{"plot", 0, "FILE",
                "also draw each converted record as an SVG picture\n"
                "beside its output (station.day gives station.svg);\n"
                "--plot=FILE names it for one INPUT",
                apply_plot, true},
-    OptionSpec{"jobs", 'j', "N", "convert N files at the same time\n(default: one per core)", apply_jobs},
-    OptionSpec{"quiet", 'q', nullptr, "no progress line and no summary lines\n(the messages are still shown)",
+    OptionRow{"jobs", 'j', "N", "convert N files at the same time\n(default: one per core)", apply_jobs},
+    OptionRow{"quiet", 'q', nullptr, "no progress line and no summary lines\n(the messages are still shown)",
                apply_quiet},
-    OptionSpec{"summary", 0, "text|json", "one summary line per file as text (the\ndefault) or as one JSON object",
+    OptionRow{"summary", 0, "text|json", "one summary line per file as text (the\ndefault) or as one JSON object",
                apply_summary},
-    OptionSpec{"help", 'h', nullptr, "show this help and exit", nullptr},
-    OptionSpec{"version", 0, nullptr, "show the version and exit", nullptr},
+    OptionRow{"help", 'h', nullptr, "show this help and exit", nullptr},
+    OptionRow{"version", 0, nullptr, "show the version and exit", nullptr},
 };
 
 // getopt_long's value for a long option without a short name: past every char.
 constexpr int long_only_code(std::size_t index) { return 256 + static_cast<int>(index); }
 
 int option_code(std::size_t index) {
-  const OptionSpec& spec = option_table[index];
-  return spec.short_name != 0 ? spec.short_name : long_only_code(index);
+  const OptionRow& row = option_table[index];
+  return row.short_name != 0 ? row.short_name : long_only_code(index);
 }
 
 // ":" first, so that a missing value is told apart from an unknown option.
 std::string short_options() {
   std::string text = ":";
-  for (const OptionSpec& spec : option_table) {
-    if (spec.short_name == 0) continue;
-    text += spec.short_name;
-    if (spec.value_name != nullptr) text += ':';
+  for (const OptionRow& row : option_table) {
+    if (row.short_name == 0) continue;
+    text += row.short_name;
+    if (row.value_name != nullptr) text += ':';
   }
   return text;
 }
@@ -172,16 +166,16 @@ std::string short_options() {
 std::array<option, option_table.size() + 1> long_options() {
   std::array<option, option_table.size() + 1> options{};
   for (std::size_t i = 0; i < option_table.size(); ++i) {
-    const OptionSpec& spec = option_table[i];
-    const int value = spec.value_name == nullptr ? no_argument
-                      : spec.value_optional    ? optional_argument
+    const OptionRow& row = option_table[i];
+    const int value = row.value_name == nullptr ? no_argument
+                      : row.value_optional    ? optional_argument
                                                : required_argument;
-    options[i] = option{spec.long_name, value, nullptr, option_code(i)};
+    options[i] = option{row.long_name, value, nullptr, option_code(i)};
   }
   return options;
 }
 
-const OptionSpec* spec_of_code(int code) {
+const OptionRow* row_of_code(int code) {
   for (std::size_t i = 0; i < option_table.size(); ++i)
     if (option_code(i) == code) return &option_table[i];
   return nullptr;
@@ -195,8 +189,8 @@ std::string option_as_typed(char** argv, int next_index, int short_code) {
   return std::string("-") + static_cast<char>(short_code);
 }
 
-std::string name_of(const OptionSpec& spec) {
-  return spec.short_name != 0 ? std::string("-") + spec.short_name : std::string("--") + spec.long_name;
+std::string name_of(const OptionRow& row) {
+  return row.short_name != 0 ? std::string("-") + row.short_name : std::string("--") + row.long_name;
 }
 
 ParsedCommandLine usage_error(std::string error) {
@@ -238,14 +232,14 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     if (code == -1) break;
     if (code == '?') return usage_error("unknown option '" + option_as_typed(argv, optind, optopt) + "'");
     if (code == ':') return usage_error("option '" + option_as_typed(argv, optind, optopt) + "' needs a value");
-    const OptionSpec* spec = spec_of_code(code);
-    if (spec == nullptr) return usage_error("unknown option");
-    if (spec->apply == nullptr) {
-      (std::string_view(spec->long_name) == "help" ? help : version) = true;
+    const OptionRow* row = row_of_code(code);
+    if (row == nullptr) return usage_error("unknown option");
+    if (row->apply == nullptr) {
+      (std::string_view(row->long_name) == "help" ? help : version) = true;
       continue;
     }
     std::string error;
-    if (!spec->apply(parsed.options, optarg, error)) return usage_error(error.empty() ? name_of(*spec) : error);
+    if (!row->apply(parsed.options, optarg, error)) return usage_error(error.empty() ? name_of(*row) : error);
   }
   if (help) {
     parsed.action = CommandLineAction::show_help;
@@ -269,15 +263,15 @@ std::string help_text() {
       "into --output-dir, or to --output. - as INPUT is standard input.\n"
       "\n"
       "Options:\n";
-  for (const OptionSpec& spec : option_table) {
+  for (const OptionRow& row : option_table) {
     std::string left = "  ";
-    left += spec.short_name != 0 ? std::string("-") + spec.short_name + ", " : std::string("    ");
+    left += row.short_name != 0 ? std::string("-") + row.short_name + ", " : std::string("    ");
     left += "--";
-    left += spec.long_name;
-    if (spec.value_name != nullptr)
-      left += spec.value_optional ? std::string("[=") + spec.value_name + "]" : std::string(" ") + spec.value_name;
+    left += row.long_name;
+    if (row.value_name != nullptr)
+      left += row.value_optional ? std::string("[=") + row.value_name + "]" : std::string(" ") + row.value_name;
     constexpr std::size_t help_column = 28;
-    std::string_view help = spec.help;
+    std::string_view help = row.help;
     bool first = true;
     while (!help.empty()) {
       const std::size_t end = help.find('\n');

@@ -1,8 +1,8 @@
 #include "readers/noaa_reader.h"
 
 #include <array>
-#include <string_view>
 #include <cstdint>
+#include <string_view>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "record_io/console.h"
 #include "record_io/file_buffer.h"
 #include "record_io/os_status.h"
-#include "record_io/console.h"
 #include "record_io/program_end.h"
 #include "record_io/record_io_session.h"
 #include "record_io/session_parts.h"

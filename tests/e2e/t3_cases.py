@@ -45,15 +45,17 @@ def converted(name, lines, middle, counts, records, answers_text=ONE_PASS, **fil
                expected={"out.txt": description(DESCRIPTION) + "".join(records)})
 
 
-def passes(name, runs, traced=False):
-    """Several passes, one per (file lines, reader's console lines, counts, records)."""
+def passes(name, runs, traced=False, format_answers=None):
+    """Several passes, one per (file lines, reader's console lines, counts, records);
+    `format_answers` gives each pass's answer at the format prompt."""
     files, outputs, stdout, typed = {}, {}, "", []
     for i, (lines, middle, counts, records) in enumerate(runs):
         stem = "abcdefgh"[i]
         files[stem + ".txt"] = text_file(lines)
         outputs[stem + "_out.txt"] = description("Pass " + stem) + "".join(records)
         stdout += (FIRST_PASS if i == 0 else NEXT_PASS) + middle + summary(*counts)
-        typed.append((stem + ".txt", -3 if traced else 3, stem + "_out.txt", "Pass " + stem))
+        answer = format_answers[i] if format_answers else (-3 if traced else 3)
+        typed.append((stem + ".txt", answer, stem + "_out.txt", "Pass " + stem))
     write_case(name, answers(*typed), stdout + STOP_AT_BLANK_NAME, files=files, expected=outputs)
 
 
@@ -134,6 +136,17 @@ converted("t3_year_1048",
           (july(1), july(5), 1, 4, 0),
           [day_record(1948, 7, 4, {5: 12})],
           answers_text=ONE_PASS_TRACED)
+
+# A null answer at the format prompt keeps the type of the pass before, already
+# made positive: the second and third passes convert as type 3 without the
+# trace lines that the first pass (typed -3) shows.
+EXAMPLE_CONSOLE = JULY_1948 + progress(july(4))
+EXAMPLE_COUNTS = (july(1), "19480731", 1, 30, 0)
+passes("t3_null_format_keeps_type_without_trace", [
+    (EXAMPLE, JULY_1948 + trace(1948, 7, 4) + progress(july(4)), EXAMPLE_COUNTS, EXAMPLE_RECORDS),
+    (EXAMPLE, EXAMPLE_CONSOLE, EXAMPLE_COUNTS, EXAMPLE_RECORDS),
+    (EXAMPLE, EXAMPLE_CONSOLE, EXAMPLE_COUNTS, EXAMPLE_RECORDS),
+], format_answers=["-3", ",", "/"])
 
 # Year fields whose year would be above 9999: 9000 gives the year 10000, whose
 # trace line comes before the date check and its code 3; 32767 is beyond the
