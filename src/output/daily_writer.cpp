@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "output/calendar.h"
 #include "output/conversion_summary.h"
+#include "output/day_bookkeeping.h"
 #include "output/output_session.h"
 #include "output/value_text.h"
+#include "output/whole_day.h"
 #include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
 
@@ -15,7 +16,6 @@ namespace precipconv {
 
 namespace {
 
-constexpr Layout progress_layout = make_layout(R"("+  ", A10)");
 constexpr Layout date_fields_layout = make_layout("F4.0, F2.0, F2.0");
 
 // A day record: year, month, day of the month, then hours 1 to 24.
@@ -24,11 +24,6 @@ constexpr std::int16_t record_length = 27;
 using RecordValues = std::array<float, record_length>;
 
 DayCounts& counts() { return current_output().counts; }
-
-// A count that has reached the int32 limit stays there.
-void count_one(std::int32_t& count) {
-  if (count < std::numeric_limits<std::int32_t>::max()) ++count;
-}
 
 // The hours enter the record as real32 values, and the total is rounded to
 // real32 after every addition, so 5 and -5 make a dry day.
@@ -71,19 +66,6 @@ bool write_whole_day(std::int16_t unit, const DateText& text, DayHours hours) {
   return write_whole_value_line(unit, numbers);
 }
 
-// Shows the date of a written day on the console's progress line.
-void show_progress(const DateText& text, bool lanes) {
-  if (!lanes) {
-    write_fields(console, progress_layout, {text});
-    return;
-  }
-  // The record the progress layout writes: its literal, then the date right
-  // aligned in ten columns.
-  std::array<char, 13> record = {'+', ' ', ' ', ' ', ' '};
-  std::copy(text.begin(), text.end(), record.begin() + 5);
-  write_record(console, std::string_view(record.data(), record.size()));
-}
-
 // Year, month and day of the month as numbers, read back from the date text
 // (19480704 gives 1948, 7 and 4). A year beyond 9999 does not fit the text's
 // four columns; its numbers are then taken from the day number itself.
@@ -106,24 +88,14 @@ void start_conversion() { counts() = DayCounts{}; }
 void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   // A day number of 0 or less is no date: nothing is written or counted.
   if (day <= 0) return;
-  // The hours are set here, the date by fill_date: no clearing per day.
-  RecordValues values;
-  const float total = fill_hours(hours, values);
   OutputSession& session = current_output();
-  DayCounts& c = session.counts;
-  if (c.first_day == 0) c.first_day = day;
-  c.last_day = day;
-  if (session.settings().listener != nullptr) session.settings().listener->day_counted(day, total);
-  if (total == 0.0f) {
-    count_one(c.days_zero);
-    return;
-  }
-  count_one(c.days_positive);
-  const DateText text = date_text(day);
-  // "+" returns to the start of the console line: the dates of the written
-  // days replace each other on one line.
   // The switch of the fast lanes, asked once for the day.
   const bool lanes = fast_lanes_on();
+  if (lanes && add_whole_day(session, unit, day, hours)) return;
+  // The hours are set here, the date by fill_date: no clearing per day.
+  RecordValues values;
+  if (!count_day(session, day, fill_hours(hours, values))) return;
+  const DateText text = date_text(day);
   if (session.settings().console_reports) show_progress(text, lanes);
   if (lanes && write_whole_day(unit, text, hours)) return;
   fill_date(day, text, values, lanes);

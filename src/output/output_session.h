@@ -1,12 +1,13 @@
 #pragma once
 // What the daily output keeps for one run: the counts of the conversion under
-// way, the date retained by date_text, and whether the console shows the
-// progress line and the summary. Bound to its thread like the record layer's
-// session.
+// way, the date retained by date_text, the date the writer's fast lane carries
+// from day to day, and whether the console shows the progress line and the
+// summary. Bound to its thread like the record layer's session.
 #include <cstdint>
 
 #include "output/calendar.h"
 #include "output/conversion_summary.h"
+#include "output/whole_day.h"
 #include "record_io/thread_binding.h"
 
 namespace precipconv {
@@ -32,6 +33,7 @@ class OutputSession {
   const OutputSettings& settings() const { return settings_; }
   DayCounts counts;
   CalendarDate retained_date;  // all zero until date_text first gives a date
+  CarriedDate carried_date;    // the writer's fast lane's last day
 
  private:
   OutputSettings settings_;

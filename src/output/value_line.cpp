@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "output/small_value_texts.h"
 #include "output/value_text.h"
 #include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
@@ -19,24 +20,6 @@ constexpr std::size_t continuation_length = 500;
 constexpr Layout record_layout = make_layout("550A1");
 
 using LineBuffer = std::array<char, line_capacity>;
-
-// The text of a value below 1000 and its separator, padded to four bytes.
-struct SmallValueText {
-  std::array<char, 4> chars;
-  std::size_t length;  // with the separator
-};
-
-constexpr std::array<SmallValueText, 1000> make_small_value_texts() {
-  std::array<SmallValueText, 1000> texts{};
-  for (std::size_t v = 0; v < texts.size(); ++v) {
-    SmallValueText& t = texts[v];
-    t.chars.fill(value_separator);
-    t.length = integer_chars(static_cast<std::int32_t>(v), t.chars.data()) + 1;
-  }
-  return texts;
-}
-
-constexpr std::array<SmallValueText, 1000> small_value_texts = make_small_value_texts();
 
 // Writes the first length - 1 characters (the trailing separator left out) as
 // one record; with length 1 or 0 the record is empty.
@@ -77,18 +60,8 @@ bool write_whole_value_line(std::int16_t unit, std::span<const std::int32_t> val
   LineBuffer buffer;
   std::size_t length = 0;
   for (const std::int32_t v : values) {
-    // Most values are small (dry hours, hundredths of an inch, the date's
-    // month and day): their texts come from the table, four bytes copied
-    // whatever their length, so the digit count costs no branch.
-    if (static_cast<std::uint32_t>(v) < small_value_texts.size()) {
-      const SmallValueText& text = small_value_texts[static_cast<std::size_t>(v)];
-      std::memcpy(buffer.data() + length, text.chars.data(), text.chars.size());
-      length += text.length;
-      continue;
-    }
     if (v < -exact_float_limit || v > exact_float_limit) return false;
-    length += integer_chars(v, buffer.data() + length);
-    buffer[length++] = value_separator;
+    length += put_value_and_separator(v, buffer.data() + length);
   }
   // A lane's record, written as it stands (the trailing separator left out).
   write_record(unit, std::string_view(buffer.data(), length <= 1 ? 0 : length - 1));

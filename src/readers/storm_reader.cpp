@@ -24,6 +24,7 @@ namespace {
 constexpr Layout storm_header_layout = make_layout("4I2, 2I4");
 constexpr std::int16_t longest_storm = 5000;
 constexpr std::int16_t hours_per_day = 24;
+constexpr std::size_t day_slots = hours_per_day;
 
 // Conversion error codes: 1 a header that cannot be read or cannot place the
 // series; 2 a storm cut short or unreadable, or a series beyond the calendar.
@@ -46,7 +47,7 @@ class StormConversion {
       : input_unit_(input_unit), output_unit_(output_unit), trace_flag_(trace_flag) {}
 
   void run() {
-    day_hours_.fill(0);
+    series_.fill(0);
     last_showable_day_ = day_number(9999, 12, 31);
     // The title line is read without a status, like every read the format
     // does not expect to fail: a file without even a title line ends the
@@ -153,58 +154,64 @@ class StormConversion {
     stop_conversion(input_unit_, "storm duration too long: more than 5000 hours");
   }
 
-  // Reads the whole storm before any of it is placed. Hours beyond the values
-  // count are dry, and so is a value record that gives no value (a lone comma
-  // or a slash): every slot is cleared before its record is read. The plain
-  // value records in a row go through the fast lane, the first of them from
-  // `lines`, behind the header if it is still there; the record where they
-  // stop, through the general read.
+  std::size_t storm_duration() const { return static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0)); }
+
+  // Reads the whole storm before any of it is placed, into the series right
+  // after the hours of the day in progress already filled. Hours beyond the
+  // values count are dry, and so is a value record that gives no value (a
+  // lone comma or a slash): every slot is cleared before its record is read.
+  // The plain value records in a row go through the fast lane, the first of
+  // them from `lines`, behind the header if it is still there; the record
+  // where they stop, through the general read.
   void read_storm_values(PlainLines& lines) {
-    const auto duration = static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0));
+    const std::size_t duration = storm_duration();
     const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count, 0)), duration);
-    std::fill_n(storm_values_.begin(), duration, 0);
-    std::size_t i = lines.read_integer_records(std::span(storm_values_).first(reads));
+    const std::span<std::int32_t> slots =
+        std::span(series_).subspan(static_cast<std::size_t>(hour_count_), duration);
+    std::fill(slots.begin(), slots.end(), 0);
+    std::size_t i = lines.read_integer_records(slots.first(reads));
     lines.take();
     while (i < reads) {
-      const IoStatus status = read_free_form(input_unit_, {storm_values_[i]}, with_status);
+      const IoStatus status = read_free_form(input_unit_, {slots[i]}, with_status);
       if (status == io_status::end_of_file)
         stop_with_conversion_error(broken_series, input_unit_, "the file ends inside a storm");
       if (status != io_status::done)
         stop_with_conversion_error(broken_series, input_unit_, "storm value record is not a number");
       ++i;
-      i += read_plain_integer_records(input_unit_, std::span(storm_values_).subspan(i, reads - i));
+      i += read_plain_integer_records(input_unit_, slots.subspan(i, reads - i));
     }
   }
 
-  void deliver_day_in_progress() {
-    daily_writer(output_unit_, day_in_progress_, day_hours_, WriterMode::add_day);
+  void deliver_day(std::size_t first_hour) {
+    daily_writer(output_unit_, day_in_progress_, DayHours(series_.data() + first_hour, day_slots),
+                 WriterMode::add_day);
   }
+  void deliver_day_in_progress() { deliver_day(0); }
 
   // A day after 31 December 9999 has no date text.
   void begin_next_day() {
     if (day_in_progress_ >= last_showable_day_)
       stop_with_conversion_error(broken_series, input_unit_, "the series runs past 31 December 9999");
-    day_hours_.fill(0);
-    hour_count_ = 0;
     ++day_in_progress_;
   }
 
-  // The storm's hours fill the day in progress, a day's rest at a time.
+  // The storm's hours, read in place behind the day in progress, fill it and
+  // the days after it: each full day goes out in turn, and the hours of the
+  // last day begun move to the front, the rest of that day dry.
   void place_storm_hours() {
-    const auto duration = static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0));
-    std::size_t placed = 0;
-    while (placed < duration) {
-      const auto filled = static_cast<std::size_t>(hour_count_);
-      const std::size_t n = std::min(static_cast<std::size_t>(hours_per_day) - filled, duration - placed);
-      std::copy_n(storm_values_.begin() + static_cast<std::ptrdiff_t>(placed), n,
-                  day_hours_.begin() + static_cast<std::ptrdiff_t>(filled));
-      placed += n;
-      hour_count_ = static_cast<std::int16_t>(filled + n);
-      if (hour_count_ == hours_per_day) {
-        deliver_day_in_progress();
-        begin_next_day();
-      }
+    const std::size_t hours = static_cast<std::size_t>(hour_count_) + storm_duration();
+    const std::size_t full_days = hours / day_slots;
+    for (std::size_t d = 0; d < full_days; ++d) {
+      deliver_day(d * day_slots);
+      begin_next_day();
     }
+    const std::size_t rest = hours % day_slots;
+    if (full_days > 0) {
+      const auto rest_begin = series_.begin() + static_cast<std::ptrdiff_t>(full_days * day_slots);
+      std::copy_n(rest_begin, rest, series_.begin());
+      std::fill(series_.begin() + static_cast<std::ptrdiff_t>(rest), series_.begin() + hours_per_day, 0);
+    }
+    hour_count_ = static_cast<std::int16_t>(rest);
   }
 
   std::int16_t input_unit_;
@@ -215,8 +222,9 @@ class StormConversion {
   std::int32_t day_in_progress_ = 0;  // 0 until a header has placed the series
   std::int16_t hour_count_ = 0;       // hours of the day in progress already filled
   std::int32_t last_showable_day_ = 0;
-  std::array<std::int32_t, hours_per_day> day_hours_{};
-  std::array<std::int32_t, longest_storm> storm_values_;  // filled before use
+  // The day in progress: its hours filled so far, the rest 0 (kept so
+  // between storms); behind them, while a storm is read and placed, its hours.
+  std::array<std::int32_t, day_slots + longest_storm> series_;
 };
 
 }  // namespace

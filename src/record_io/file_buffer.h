@@ -62,6 +62,13 @@ class OutputFileBuffer {
   // file that existed before cuts it off at its beginning.
   IoStatus append(int fd, std::string_view bytes);
   IoStatus flush(int fd);
+  // Room for `size` bytes at the end of the buffer, or null when they do not
+  // fit or the file's first write is still to come; commit() keeps the first
+  // `length` of them, as append would.
+  char* room(std::size_t size) {
+    return writing_ && capacity_ - length_ >= size ? data_.get() + length_ : nullptr;
+  }
+  void commit(std::size_t length) { length_ += length; }
 
  private:
   IoStatus start_writing(int fd);

@@ -169,12 +169,27 @@ std::uint32_t byte_bits(std::uint64_t flagged) {
   return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
 }
 
+// The values of the eight two-column pairs of sixteen digit bytes (0 to 9
+// each, the first column the lowest byte of the first word): pair k is
+// 10 * column 2k + column 2k + 1.
+std::array<unsigned, 8> column_pair_values(const std::array<std::uint64_t, 2>& digit_values) {
+  constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
+  std::array<unsigned, 8> pairs{};
+  for (std::size_t half = 0; half < 2; ++half) {
+    const std::uint64_t w = digit_values[half];
+    const std::uint64_t lanes = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);  // 16-bit lanes
+    for (std::size_t k = 0; k < 4; ++k) pairs[4 * half + k] = static_cast<unsigned>((lanes >> (16 * k)) & 0xFFFF);
+  }
+  return pairs;
+}
+
 // The common header: sixteen columns, read eight bytes at a time, each a
 // digit or a blank, and no blank after a digit within a field (blanks lead,
 // so each reads as a 0 digit: the value is that of the digits alone). Digits
-// and blanks mix unpredictably, so no branch looks at a character. False,
-// with `values` unspecified, for any other columns, which scan_plain_fields
-// then reads.
+// and blanks mix unpredictably, so no branch looks at a character; fields of
+// two or four columns that start at an even column are made from the values
+// of column pairs. False, with `values` unspecified, for any other columns,
+// which scan_plain_fields then reads.
 bool read_sixteen_plain_columns(const char* line, std::span<const std::uint8_t> widths,
                                 std::span<std::int16_t> values) {
   if constexpr (std::endian::native != std::endian::little) return false;
@@ -183,7 +198,7 @@ bool read_sixteen_plain_columns(const char* line, std::span<const std::uint8_t> 
   constexpr std::uint64_t digit_halves = ones * 0x30;
   std::uint32_t digits = 0;  // a bit for each column, the first the lowest
   std::uint32_t blanks = 0;
-  std::array<std::uint8_t, sixteen_columns> digit_values{};
+  std::array<std::uint64_t, 2> digit_values{};  // a digit's low half, 0 in every other column
   for (std::size_t half = 0; half < 2; ++half) {
     std::uint64_t word = 0;
     std::memcpy(&word, line + 8 * half, sizeof word);
@@ -193,22 +208,35 @@ bool read_sixteen_plain_columns(const char* line, std::span<const std::uint8_t> 
         zero_bytes(((word & high_halves) ^ digit_halves) | (((word + ones * 6) & high_halves) ^ digit_halves));
     digits |= byte_bits(digit_bytes) << (8 * half);
     blanks |= byte_bits(zero_bytes(word ^ (ones * ' '))) << (8 * half);
-    // The digits' values (a digit's low half), 0 in every other column.
-    const std::uint64_t digit_value_bytes = word & (ones * 0x0F) & ((digit_bytes >> 7) * 0xFF);
-    std::memcpy(digit_values.data() + 8 * half, &digit_value_bytes, sizeof digit_value_bytes);
+    digit_values[half] = word & (ones * 0x0F) & ((digit_bytes >> 7) * 0xFF);
   }
   std::uint32_t field_starts = 0;
+  bool paired = true;  // every field two or four columns from an even column
   std::size_t column = 0;
   for (const std::uint8_t width : widths) {
     field_starts |= std::uint32_t{1} << column;
+    paired &= column % 2 == 0 && (width == 2 || width == 4);
     column += width;
   }
   if ((digits | blanks) != 0xFFFF || (blanks & (digits << 1) & ~field_starts) != 0) return false;
+  if (paired) {
+    const std::array<unsigned, 8> pairs = column_pair_values(digit_values);
+    column = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      const std::size_t pair = column / 2;
+      const unsigned value = widths[i] == 2 ? pairs[pair] : pairs[pair] * 100 + pairs[pair + 1];
+      values[i] = static_cast<std::int16_t>(value);
+      column += widths[i];
+    }
+    return true;
+  }
+  std::array<std::uint8_t, sixteen_columns> column_values{};
+  std::memcpy(column_values.data(), digit_values.data(), sixteen_columns);
   column = 0;
   for (std::size_t i = 0; i < widths.size(); ++i) {
     unsigned value = 0;
     for (const std::size_t field_end = column + widths[i]; column < field_end; ++column)
-      value = value * 10 + digit_values[column];
+      value = value * 10 + column_values[column];
     values[i] = static_cast<std::int16_t>(value);
   }
   return true;

@@ -24,6 +24,14 @@ class RecordSink {
   virtual void end_record() = 0;
   // The statement's layout met `stay` (only the console keeps its line open).
   virtual void stay() {}
+  // For the fast lanes, a record built in place: room in the sink's own buffer
+  // for at most `size` characters, which end_lent_record(length) then ends as
+  // a record, exactly as append of those characters and end_record would.
+  // Null when the sink cannot lend the room without writing anything out
+  // first: the caller then appends as ever, so the sink's writes fall where
+  // they always fall.
+  virtual char* lend_record(std::size_t /*size*/) { return nullptr; }
+  virtual void end_lent_record(std::size_t /*length*/) {}
   // The first failure met so far; 0 while all went well.
   virtual IoStatus status() const = 0;
 };

@@ -27,6 +27,8 @@ constexpr std::size_t max_name_length = 81;
 
 class FileUnit final : public RecordSource, public RecordSink {
  public:
+  static constexpr std::string_view record_end = "\r\n";
+
   bool is_open() const { return fd_ >= 0; }
   std::int16_t number() const { return number_; }
   std::string_view name() const { return std::string_view(name_.data(), name_length_); }
@@ -62,7 +64,15 @@ class FileUnit final : public RecordSource, public RecordSink {
   void append_texts(const char* texts, std::size_t length, std::size_t count) override {
     append(std::string_view(texts, length * count));
   }
-  void end_record() override { append("\r\n"); }
+  void end_record() override { append(record_end); }
+  char* lend_record(std::size_t size) override {
+    return write_failed_ ? nullptr : output_.room(size + record_end.size());
+  }
+  // The room lent holds the record end too: appending it writes nothing out.
+  void end_lent_record(std::size_t length) override {
+    output_.commit(length);
+    append(record_end);
+  }
   IoStatus status() const override { return write_status_; }
   // The failure of a write statement is reported once.
   void clear_status() { write_status_ = io_status::done; }

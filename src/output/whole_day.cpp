@@ -1,0 +1,113 @@
+#include "output/whole_day.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "output/day_bookkeeping.h"
+#include "output/output_session.h"
+#include "output/small_value_texts.h"
+#include "record_io/record_room.h"
+#include "record_io/transfer.h"
+
+namespace precipconv {
+
+namespace {
+
+// "YYYY MM DD " and 24 hours of at most 7 characters and a separator, and
+// the four bytes a value text may copy beyond its length.
+constexpr std::size_t record_room_size = 11 + 24 * 8 + 4;
+
+// Plain loops of min, max and sum over the fixed 24 hours, which the compiler
+// turns into vector operations.
+bool hours_are_moderate(DayHours hours) {
+  std::int32_t lowest = hours[0];
+  std::int32_t highest = hours[0];
+  for (const std::int32_t h : hours) {
+    lowest = std::min(lowest, h);
+    highest = std::max(highest, h);
+  }
+  return lowest >= -whole_hour_limit && highest <= whole_hour_limit;
+}
+
+// The exact sum: see whole_hour_limit.
+float total_of(DayHours hours) {
+  std::int32_t sum = 0;
+  for (const std::int32_t h : hours) sum += h;
+  return static_cast<float>(sum);
+}
+
+// The date of `day`: the day after the carried one stepped to, any other
+// worked out from its day number. A year beyond an int16 leaves the date 0.
+CalendarDate date_of(CarriedDate& carried, std::int32_t day) {
+  CalendarDate d = carried.date;
+  if (carried.day != 0 && day == carried.day + 1) {
+    if (++d.day > days_in_month(d.year, d.month)) {
+      d.day = 1;
+      if (++d.month > 12) {
+        d.month = 1;
+        ++d.year;
+      }
+    }
+  } else {
+    d = CalendarDate{};
+    date_from_day_number(day, d.year, d.month, d.day);
+  }
+  carried = {day, d};
+  return d;
+}
+
+void put_two_digits(int value, char* out) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+}
+
+DateText text_of(const CalendarDate& d) {
+  DateText text;
+  put_two_digits(d.year / 100, text.data());
+  put_two_digits(d.year % 100, text.data() + 2);
+  put_two_digits(d.month, text.data() + 4);
+  put_two_digits(d.day, text.data() + 6);
+  return text;
+}
+
+// The record as the general path writes it: the year's four digits, the
+// month and day without leading zeros, the hours, one separator between two.
+std::size_t put_day_record(const DateText& text, const CalendarDate& d, DayHours hours, char* out) {
+  std::memcpy(out, text.data(), 4);
+  out[4] = value_separator;
+  std::size_t length = 5;
+  length += put_value_and_separator(d.month, out + length);
+  length += put_value_and_separator(d.day, out + length);
+  for (const std::int32_t h : hours) length += put_value_and_separator(h, out + length);
+  return length - 1;  // without the last separator
+}
+
+void write_day_record(std::int16_t unit, const DateText& text, const CalendarDate& d, DayHours hours) {
+  RecordRoom room(unit, record_room_size);
+  if (room.data() != nullptr) {
+    room.end(put_day_record(text, d, hours, room.data()));
+    return;
+  }
+  std::array<char, record_room_size> record;
+  write_record(unit, std::string_view(record.data(), put_day_record(text, d, hours, record.data())));
+}
+
+}  // namespace
+
+bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, DayHours hours) {
+  if (!hours_are_moderate(hours)) return false;
+  const CalendarDate d = date_of(session.carried_date, day);
+  if (d.year < 1000 || d.year > 9999) return false;
+  if (!count_day(session, day, total_of(hours))) return true;
+  // What date_text would have retained for this day.
+  session.retained_date = d;
+  const DateText text = text_of(d);
+  if (session.settings().console_reports) show_progress(text, true);
+  write_day_record(unit, text, d, hours);
+  return true;
+}
+
+}  // namespace precipconv
