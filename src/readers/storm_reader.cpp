@@ -22,6 +22,8 @@ namespace precipconv {
 namespace {
 
 constexpr Layout storm_header_layout = make_layout("4I2, 2I4");
+// The columns of that layout, for the fast lane.
+constexpr PlainFields storm_header_fields = {2, 2, 2, 2, 4, 4};
 constexpr std::int16_t longest_storm = 5000;
 constexpr std::int16_t hours_per_day = 24;
 constexpr std::size_t day_slots = hours_per_day;
@@ -54,8 +56,10 @@ class StormConversion {
     // program with the run-time error of the read (F6501).
     read_free_form(input_unit_, {});
 
+    // The buffered lines stay the lanes' from storm to storm, until a general
+    // read moves the unit on.
+    PlainLines lines(input_unit_);
     for (;;) {
-      PlainLines lines(input_unit_);
       const IoStatus status = read_storm_header(lines);
       if (status < 0) break;  // end of file
       if (status > 0) stop_with_conversion_error(bad_storm_header, input_unit_, "storm header is not readable");
@@ -93,9 +97,8 @@ class StormConversion {
 
   // The fast lane of a header: the record read as its six plain fields.
   bool read_plain_storm_header(PlainLines& lines) {
-    static constexpr std::array<std::uint8_t, 6> widths = {2, 2, 2, 2, 4, 4};
-    std::array<std::int16_t, 6> fields{};
-    if (!lines.read_integer_fields(widths, fields)) return false;
+    std::array<std::int16_t, 6> fields;
+    if (!lines.read_integer_fields(storm_header_fields, fields)) return false;
     header_ = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
     return true;
   }
@@ -159,18 +162,20 @@ class StormConversion {
   // Reads the whole storm before any of it is placed, into the series right
   // after the hours of the day in progress already filled. Hours beyond the
   // values count are dry, and so is a value record that gives no value (a
-  // lone comma or a slash): every slot is cleared before its record is read.
-  // The plain value records in a row go through the fast lane, the first of
-  // them from `lines`, behind the header if it is still there; the record
-  // where they stop, through the general read.
+  // lone comma or a slash): every slot is cleared before its record is read
+  // (the slots the lane fills are cleared by the values it gives them). The
+  // plain value records in a row go through the fast lane, the first of them
+  // from `lines`, behind the header if it is still there; the record where
+  // they stop, through the general read, after which `lines` starts anew.
   void read_storm_values(PlainLines& lines) {
     const std::size_t duration = storm_duration();
     const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count, 0)), duration);
     const std::span<std::int32_t> slots =
         std::span(series_).subspan(static_cast<std::size_t>(hour_count_), duration);
-    std::fill(slots.begin(), slots.end(), 0);
     std::size_t i = lines.read_integer_records(slots.first(reads));
+    std::fill(slots.begin() + static_cast<std::ptrdiff_t>(i), slots.end(), 0);
     lines.take();
+    if (i == reads) return;
     while (i < reads) {
       const IoStatus status = read_free_form(input_unit_, {slots[i]}, with_status);
       if (status == io_status::end_of_file)
@@ -180,6 +185,7 @@ class StormConversion {
       ++i;
       i += read_plain_integer_records(input_unit_, slots.subspan(i, reads - i));
     }
+    lines = PlainLines(input_unit_);
   }
 
   void deliver_day(std::size_t first_hour) {

@@ -169,36 +169,20 @@ std::uint32_t byte_bits(std::uint64_t flagged) {
   return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
 }
 
-// The values of the eight two-column pairs of sixteen digit bytes (0 to 9
-// each, the first column the lowest byte of the first word): pair k is
-// 10 * column 2k + column 2k + 1.
-std::array<unsigned, 8> column_pair_values(const std::array<std::uint64_t, 2>& digit_values) {
-  constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
-  std::array<unsigned, 8> pairs{};
-  for (std::size_t half = 0; half < 2; ++half) {
-    const std::uint64_t w = digit_values[half];
-    const std::uint64_t lanes = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);  // 16-bit lanes
-    for (std::size_t k = 0; k < 4; ++k) pairs[4 * half + k] = static_cast<unsigned>((lanes >> (16 * k)) & 0xFFFF);
-  }
-  return pairs;
-}
-
 // The common header: sixteen columns, read eight bytes at a time, each a
 // digit or a blank, and no blank after a digit within a field (blanks lead,
 // so each reads as a 0 digit: the value is that of the digits alone). Digits
-// and blanks mix unpredictably, so no branch looks at a character; fields of
-// two or four columns that start at an even column are made from the values
-// of column pairs. False, with `values` unspecified, for any other columns,
-// which scan_plain_fields then reads.
-bool read_sixteen_plain_columns(const char* line, std::span<const std::uint8_t> widths,
-                                std::span<std::int16_t> values) {
+// and blanks mix unpredictably, so no branch looks at a character. Gives the
+// columns' digit values (a digit's low half, 0 for a blank, the first column
+// the lowest byte of the first word); false for any other columns, which
+// scan_plain_fields then reads.
+bool sixteen_plain_columns(const char* line, const PlainFields& fields, std::array<std::uint64_t, 2>& digit_values) {
   if constexpr (std::endian::native != std::endian::little) return false;
   constexpr std::uint64_t ones = 0x0101010101010101;
   constexpr std::uint64_t high_halves = ones * 0xF0;
   constexpr std::uint64_t digit_halves = ones * 0x30;
   std::uint32_t digits = 0;  // a bit for each column, the first the lowest
   std::uint32_t blanks = 0;
-  std::array<std::uint64_t, 2> digit_values{};  // a digit's low half, 0 in every other column
   for (std::size_t half = 0; half < 2; ++half) {
     std::uint64_t word = 0;
     std::memcpy(&word, line + 8 * half, sizeof word);
@@ -210,36 +194,39 @@ bool read_sixteen_plain_columns(const char* line, std::span<const std::uint8_t> 
     blanks |= byte_bits(zero_bytes(word ^ (ones * ' '))) << (8 * half);
     digit_values[half] = word & (ones * 0x0F) & ((digit_bytes >> 7) * 0xFF);
   }
-  std::uint32_t field_starts = 0;
-  bool paired = true;  // every field two or four columns from an even column
+  return (digits | blanks) == 0xFFFF && (blanks & (digits << 1) & ~fields.starts()) == 0;
+}
+
+// The fields' values from the digit values of sixteen plain columns. Fields
+// of two or four columns that start at an even column are made from the
+// values of column pairs (pair k is 10 * column 2k + column 2k + 1), others
+// digit by digit.
+void sixteen_column_values(const std::array<std::uint64_t, 2>& digit_values, const PlainFields& fields,
+                           std::span<std::int16_t> values) {
+  const std::span<const std::uint8_t> widths = fields.widths();
   std::size_t column = 0;
-  for (const std::uint8_t width : widths) {
-    field_starts |= std::uint32_t{1} << column;
-    paired &= column % 2 == 0 && (width == 2 || width == 4);
-    column += width;
-  }
-  if ((digits | blanks) != 0xFFFF || (blanks & (digits << 1) & ~field_starts) != 0) return false;
-  if (paired) {
-    const std::array<unsigned, 8> pairs = column_pair_values(digit_values);
-    column = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
+  if (fields.paired()) {
+    constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
+    std::array<unsigned, 8> pairs{};
+    for (std::size_t half = 0; half < 2; ++half) {
+      const std::uint64_t w = digit_values[half];
+      const std::uint64_t lanes = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);  // 16-bit lanes
+      for (std::size_t k = 0; k < 4; ++k) pairs[4 * half + k] = static_cast<unsigned>((lanes >> (16 * k)) & 0xFFFF);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
       const std::size_t pair = column / 2;
       const unsigned value = widths[i] == 2 ? pairs[pair] : pairs[pair] * 100 + pairs[pair + 1];
       values[i] = static_cast<std::int16_t>(value);
       column += widths[i];
     }
-    return true;
+    return;
   }
-  std::array<std::uint8_t, sixteen_columns> column_values{};
-  std::memcpy(column_values.data(), digit_values.data(), sixteen_columns);
-  column = 0;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
     unsigned value = 0;
     for (const std::size_t field_end = column + widths[i]; column < field_end; ++column)
-      value = value * 10 + column_values[column];
+      value = value * 10 + static_cast<unsigned>((digit_values[column / 8] >> (8 * (column % 8))) & 0xFF);
     values[i] = static_cast<std::int16_t>(value);
   }
-  return true;
 }
 
 }  // namespace
@@ -311,29 +298,38 @@ bool PlainLines::read_integer_record(std::span<std::int16_t> values) {
   return true;
 }
 
-bool PlainLines::read_integer_fields(std::span<const std::uint8_t> widths, std::span<std::int16_t> values) {
-  if (source_ == nullptr) return false;
-  std::array<std::int16_t, max_items> scanned{};
-  if (values.size() > scanned.size() || widths.size() < values.size()) return false;
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (widths[i] > 4) return false;
-    columns += widths[i];
-  }
+bool PlainLines::read_integer_fields(const PlainFields& fields, std::span<std::int16_t> values) {
+  if (source_ == nullptr || !fields.usable() || values.size() > fields.count()) return false;
   // The record's readable part within the fields' columns: digits and blanks
   // only, and the record must end right there (a CR or LF may end it early,
   // the fields after it being blank), so nothing beyond is left unlooked at.
   const char* const line = next_;
-  std::size_t column = 0;
-  if (columns == sixteen_columns && end_ - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
-      read_sixteen_plain_columns(line, widths.first(values.size()), scanned)) {
-    column = sixteen_columns;
-  } else {
-    column = scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(end_ - line)),
-                               widths.first(values.size()), scanned);
+  const auto ends_at = [&](std::size_t column) {
+    const char* const next = record_end_at(line + column, end_);
+    return next != nullptr && static_cast<std::size_t>(next - line) <= longest_ ? next : nullptr;
+  };
+  // Only the fields read count: a layout's later fields are not looked at.
+  const bool all_fields = values.size() == fields.count();
+  if (std::array<std::uint64_t, 2> digit_values{};
+      all_fields && fields.columns() == sixteen_columns &&
+      end_ - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
+      sixteen_plain_columns(line, fields, digit_values)) {
+    // The values go straight to `values` once the record is known to be
+    // taken: no copy of narrow stores read back wide.
+    const char* const next = ends_at(sixteen_columns);
+    if (next == nullptr) return false;
+    sixteen_column_values(digit_values, fields, values);
+    took_record(line, next);
+    return true;
   }
-  const char* const next = record_end_at(line + column, end_);
-  if (next == nullptr || static_cast<std::size_t>(next - line) > longest_) return false;
+  const std::span<const std::uint8_t> widths = fields.widths().first(values.size());
+  std::size_t columns = 0;
+  for (const std::uint8_t width : widths) columns += width;
+  std::array<std::int16_t, PlainFields::max_fields> scanned{};
+  const std::size_t column =
+      scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(end_ - line)), widths, scanned);
+  const char* const next = ends_at(column);
+  if (next == nullptr) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
   took_record(line, next);
   return true;
@@ -349,14 +345,6 @@ std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t
 bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values) {
   PlainLines lines(unit);
   const bool taken = lines.read_integer_record(values);
-  lines.take();
-  return taken;
-}
-
-bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> widths,
-                               std::span<std::int16_t> values) {
-  PlainLines lines(unit);
-  const bool taken = lines.read_integer_fields(widths, values);
   lines.take();
   return taken;
 }

@@ -5,14 +5,54 @@
 // place in the file); otherwise it takes nothing and leaves that record, and
 // everything after it, to the general statement. With the fast lanes off
 // (fast_lanes.h) they take nothing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
 namespace precipconv {
 
 class RecordSource;
+
+// The columns of a record of integer fields of the given widths (at most 8
+// fields of at most 4 columns each), worked out once for its layout.
+class PlainFields {
+ public:
+  static constexpr std::size_t max_fields = 8;
+  static constexpr std::size_t widest_field = 4;
+
+  constexpr PlainFields(std::initializer_list<std::uint8_t> widths) {
+    for (const std::uint8_t width : widths) {
+      if (count_ == max_fields || width > widest_field) {
+        usable_ = false;
+        break;
+      }
+      starts_ |= std::uint32_t{1} << columns_;
+      paired_ = paired_ && columns_ % 2 == 0 && (width == 2 || width == 4);
+      widths_[count_++] = width;
+      columns_ += width;
+    }
+  }
+
+  bool usable() const { return usable_; }
+  std::size_t count() const { return count_; }
+  std::size_t columns() const { return columns_; }
+  std::span<const std::uint8_t> widths() const { return std::span(widths_).first(count_); }
+  // A bit for each field's first column, the first column the lowest.
+  std::uint32_t starts() const { return starts_; }
+  // Every field two or four columns wide from an even column.
+  bool paired() const { return paired_; }
+
+ private:
+  std::array<std::uint8_t, max_fields> widths_{};
+  std::size_t count_ = 0;
+  std::size_t columns_ = 0;
+  std::uint32_t starts_ = 0;
+  bool paired_ = true;
+  bool usable_ = true;
+};
 
 // A unit's buffered lines, for a reader that takes several records of the
 // plain shapes below in one go: each read either takes its record whole or
@@ -24,11 +64,15 @@ class PlainLines {
  public:
   explicit PlainLines(std::int16_t unit);
 
-  // As read_plain_integer_records, read_plain_integer_record and
-  // read_plain_integer_fields below.
+  // As read_plain_integer_records and read_plain_integer_record below.
   std::size_t read_integer_records(std::span<std::int32_t> values);
   bool read_integer_record(std::span<std::int16_t> values);
-  bool read_integer_fields(std::span<const std::uint8_t> widths, std::span<std::int16_t> values);
+  // One record read through a layout of integer fields into int16 items
+  // (values.size() of the fields, from the first), when every field holds
+  // only digits and blanks and the record ends with the fields (a record that
+  // ends earlier leaves the later fields blank: they read as 0). False, with
+  // nothing taken, for any other record.
+  bool read_integer_fields(const PlainFields& fields, std::span<std::int16_t> values);
 
   void take();
 
@@ -56,14 +100,6 @@ std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t
 // that many int16 items takes them; the rest of the record is not looked at,
 // as by that read. False, with nothing taken, for any other record.
 bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values);
-
-// One record read through a layout of integer fields of the given widths (at
-// most 4 columns each) into int16 items (at most 8), when every field holds
-// only digits and blanks and the record ends with the fields (a record that
-// ends earlier leaves the later fields blank: they read as 0). False, with
-// nothing taken, for any other record.
-bool read_plain_integer_fields(std::int16_t unit, std::span<const std::uint8_t> widths,
-                               std::span<std::int16_t> values);
 
 // A numeric field of a line held by the program, as an Fw.0 element reads it
 // from a blank-padded copy of the field: the fast lane of a plain decimal (1 to
