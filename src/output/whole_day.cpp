@@ -41,21 +41,36 @@ float total_of(DayHours hours) {
 
 // The date of `day`: the day after the carried one stepped to, any other
 // worked out from its day number. A year beyond an int16 leaves the date 0.
+// (Field by field: a date copied whole right after its fields were set would
+// wait for the stores to land.)
 CalendarDate date_of(CarriedDate& carried, std::int32_t day) {
-  CalendarDate d = carried.date;
+  CalendarDate& c = carried.date;
   if (carried.day != 0 && day == carried.day + 1) {
-    if (++d.day > days_in_month(d.year, d.month)) {
-      d.day = 1;
-      if (++d.month > 12) {
-        d.month = 1;
-        ++d.year;
+    if (c.day < days_in_month(c.year, c.month)) {
+      ++c.day;
+    } else {
+      c.day = 1;
+      if (c.month < 12) {
+        ++c.month;
+      } else {
+        c.month = 1;
+        ++c.year;
       }
     }
   } else {
-    d = CalendarDate{};
-    date_from_day_number(day, d.year, d.month, d.day);
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    std::int16_t day_of_month = 0;
+    date_from_day_number(day, year, month, day_of_month);
+    c.year = year;
+    c.month = month;
+    c.day = day_of_month;
   }
-  carried = {day, d};
+  carried.day = day;
+  CalendarDate d;
+  d.year = c.year;
+  d.month = c.month;
+  d.day = c.day;
   return d;
 }
 
@@ -103,7 +118,9 @@ bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, 
   if (d.year < 1000 || d.year > 9999) return false;
   if (!count_day(session, day, total_of(hours))) return true;
   // What date_text would have retained for this day.
-  session.retained_date = d;
+  session.retained_date.year = d.year;
+  session.retained_date.month = d.month;
+  session.retained_date.day = d.day;
   const DateText text = text_of(d);
   if (session.settings().console_reports) show_progress(text, true);
   write_day_record(unit, text, d, hours);

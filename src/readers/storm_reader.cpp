@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
@@ -27,6 +28,10 @@ constexpr PlainFields storm_header_fields = {2, 2, 2, 2, 4, 4};
 constexpr std::int16_t longest_storm = 5000;
 constexpr std::int16_t hours_per_day = 24;
 constexpr std::size_t day_slots = hours_per_day;
+// The slots cleared at once, and the room behind a storm's hours for the
+// slots cleared or moved beyond them.
+constexpr std::size_t clear_block = 8;
+constexpr std::size_t slack_slots = day_slots;
 
 // Conversion error codes: 1 a header that cannot be read or cannot place the
 // series; 2 a storm cut short or unreadable, or a series beyond the calendar.
@@ -173,7 +178,7 @@ class StormConversion {
     const std::span<std::int32_t> slots =
         std::span(series_).subspan(static_cast<std::size_t>(hour_count_), duration);
     std::size_t i = lines.read_integer_records(slots.first(reads));
-    std::fill(slots.begin() + static_cast<std::ptrdiff_t>(i), slots.end(), 0);
+    clear_slots_from(static_cast<std::size_t>(hour_count_) + i, static_cast<std::size_t>(hour_count_) + duration);
     lines.take();
     if (i == reads) return;
     while (i < reads) {
@@ -186,6 +191,16 @@ class StormConversion {
       i += read_plain_integer_records(input_unit_, slots.subspan(i, reads - i));
     }
     lines = PlainLines(input_unit_);
+  }
+
+  // Clears the series' slots from `first` up to `end`, not included,
+  // eight at a time: a storm's few dry hours cost no call of memset. Up to
+  // seven slots after `end` are cleared too; they are beyond the day in
+  // progress and the storm being placed, so they hold nothing yet.
+  void clear_slots_from(std::size_t first, std::size_t end) {
+    static constexpr std::array<std::int32_t, clear_block> zeros{};
+    for (std::size_t k = first; k < end; k += clear_block)
+      std::memcpy(series_.data() + k, zeros.data(), sizeof zeros);
   }
 
   void deliver_day(std::size_t first_hour) {
@@ -213,9 +228,10 @@ class StormConversion {
     }
     const std::size_t rest = hours % day_slots;
     if (full_days > 0) {
-      const auto rest_begin = series_.begin() + static_cast<std::ptrdiff_t>(full_days * day_slots);
-      std::copy_n(rest_begin, rest, series_.begin());
-      std::fill(series_.begin() + static_cast<std::ptrdiff_t>(rest), series_.begin() + hours_per_day, 0);
+      // A whole day's slots move (the series has room for them behind any
+      // storm), then those after the rest are cleared.
+      std::memcpy(series_.data(), series_.data() + full_days * day_slots, day_slots * sizeof(std::int32_t));
+      clear_slots_from(rest, day_slots);
     }
     hour_count_ = static_cast<std::int16_t>(rest);
   }
@@ -230,7 +246,7 @@ class StormConversion {
   std::int32_t last_showable_day_ = 0;
   // The day in progress: its hours filled so far, the rest 0 (kept so
   // between storms); behind them, while a storm is read and placed, its hours.
-  std::array<std::int32_t, day_slots + longest_storm> series_;
+  std::array<std::int32_t, day_slots + longest_storm + slack_slots> series_;
 };
 
 }  // namespace
