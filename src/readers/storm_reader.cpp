@@ -38,13 +38,17 @@ constexpr std::size_t slack_slots = day_slots;
 constexpr std::int16_t bad_storm_header = 1;
 constexpr std::int16_t broken_series = 2;
 
+// A storm header's fields as read, kept as one array that the fast lane
+// fills in place (a copy of fields just stored one by one would wait for the
+// stores to land).
 struct StormHeader {
-  std::int16_t year;
-  std::int16_t month;
-  std::int16_t day;
-  std::int16_t hour;
-  std::int16_t values_count;
-  std::int16_t duration;
+  std::array<std::int16_t, 6> fields{};  // year, month, day, hour, values count, duration
+  std::int16_t year() const { return fields[0]; }
+  std::int16_t month() const { return fields[1]; }
+  std::int16_t day() const { return fields[2]; }
+  std::int16_t hour() const { return fields[3]; }
+  std::int16_t values_count() const { return fields[4]; }
+  std::int16_t duration() const { return fields[5]; }
 };
 
 // A conversion's state, local to its call.
@@ -68,7 +72,7 @@ class StormConversion {
       const IoStatus status = read_storm_header(lines);
       if (status < 0) break;  // end of file
       if (status > 0) stop_with_conversion_error(bad_storm_header, input_unit_, "storm header is not readable");
-      header_day_ = day_number(header_.year, header_.month, header_.day);
+      header_day_ = day_number(header_.year(), header_.month(), header_.day());
       if (!storm_is_quiet()) lines.take();
       if (trace_flag_ > 0) trace_storm_header();
 
@@ -92,64 +96,54 @@ class StormConversion {
   // A plain header is read from `lines` and left there, not yet taken; any
   // other through the general read, after which `lines` starts anew.
   IoStatus read_storm_header(PlainLines& lines) {
-    StormHeader& h = header_;
-    if (read_plain_storm_header(lines)) return io_status::done;
-    const IoStatus status = read_fields(input_unit_, storm_header_layout,
-                                       {h.year, h.month, h.day, h.hour, h.values_count, h.duration}, with_status);
+    std::array<std::int16_t, 6>& f = header_.fields;
+    if (lines.read_integer_fields(storm_header_fields, f)) return io_status::done;
+    const IoStatus status = read_fields(input_unit_, storm_header_layout, {f[0], f[1], f[2], f[3], f[4], f[5]}, with_status);
     lines = PlainLines(input_unit_);
     return status;
-  }
-
-  // The fast lane of a header: the record read as its six plain fields.
-  bool read_plain_storm_header(PlainLines& lines) {
-    std::array<std::int16_t, 6> fields;
-    if (!lines.read_integer_fields(storm_header_fields, fields)) return false;
-    header_ = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
-    return true;
   }
 
   // A storm of the series' course: nothing between its header and its value
   // records writes or asks where the input stands, so the header may be taken
   // from the input together with the values.
   bool storm_is_quiet() const {
-    return trace_flag_ <= 0 && day_in_progress_ != 0 && !out_of_sync() && header_.duration <= longest_storm;
+    return trace_flag_ <= 0 && day_in_progress_ != 0 && !out_of_sync() && header_.duration() <= longest_storm;
   }
 
   void trace_storm_header() {
-    const StormHeader& h = header_;
-    write_free_form(console, {h.year, h.month, h.day, h.hour, h.values_count, h.duration});
+    const std::array<std::int16_t, 6>& f = header_.fields;
+    write_free_form(console, {f[0], f[1], f[2], f[3], f[4], f[5]});
     const DateText header_text = date_text(header_day_);
     write_free_form(console, {header_day_, header_text});
   }
 
   // Before the series is placed, an undated header without hours (a blank
   // line, for one) carries nothing and is skipped.
-  bool carries_nothing_before_placing() const { return header_day_ <= 0 && header_.duration <= 0; }
+  bool carries_nothing_before_placing() const { return header_day_ <= 0 && header_.duration() <= 0; }
 
   bool can_place_series() const {
-    const std::int16_t hour = header_.hour;
+    const std::int16_t hour = header_.hour();
     return header_day_ > 0 && hour >= 1 && hour <= hours_per_day;
   }
 
   void place_series() {
     day_in_progress_ = header_day_;
-    hour_count_ = static_cast<std::int16_t>(header_.hour - 1);
+    hour_count_ = static_cast<std::int16_t>(header_.hour() - 1);
   }
 
   // A later header disagrees with the running position in both its date and
   // its hour; one with the year field 00 never does.
   bool out_of_sync() const {
-    return header_day_ != day_in_progress_ && header_.hour != hour_count_ && header_.year > 0;
+    return header_day_ != day_in_progress_ && header_.hour() != hour_count_ && header_.year() > 0;
   }
 
   // Warns of a header out of sync. The storm is placed at the running
   // position all the same.
   void warn_if_out_of_sync() {
-    const StormHeader& h = header_;
     if (!out_of_sync()) return;
     write_free_form(console, {"dates out of sync:"});
     const DateText header_text = date_text(header_day_);
-    write_free_form(console, {header_text, h.hour});
+    write_free_form(console, {header_text, header_.hour()});
     const DateText running_text = date_text(day_in_progress_);
     write_free_form(console, {running_text, hour_count_});
     report_warning(WarningKind::dates_out_of_sync, input_unit_, header_day_,
@@ -157,12 +151,12 @@ class StormConversion {
   }
 
   void refuse_overlong_storm() {
-    if (header_.duration <= longest_storm) return;
-    write_free_form(console, {"Storm Duration too Long: ", header_.duration});
+    if (header_.duration() <= longest_storm) return;
+    write_free_form(console, {"Storm Duration too Long: ", header_.duration()});
     stop_conversion(input_unit_, "storm duration too long: more than 5000 hours");
   }
 
-  std::size_t storm_duration() const { return static_cast<std::size_t>(std::max<std::int16_t>(header_.duration, 0)); }
+  std::size_t storm_duration() const { return static_cast<std::size_t>(std::max<std::int16_t>(header_.duration(), 0)); }
 
   // Reads the whole storm before any of it is placed, into the series right
   // after the hours of the day in progress already filled. Hours beyond the
@@ -174,7 +168,7 @@ class StormConversion {
   // they stop, through the general read, after which `lines` starts anew.
   void read_storm_values(PlainLines& lines) {
     const std::size_t duration = storm_duration();
-    const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count, 0)), duration);
+    const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count(), 0)), duration);
     const std::span<std::int32_t> slots =
         std::span(series_).subspan(static_cast<std::size_t>(hour_count_), duration);
     std::size_t i = lines.read_integer_records(slots.first(reads));
