@@ -96,6 +96,8 @@ std::size_t put_day_record(const DateText& text, const CalendarDate& d, DayHours
   std::size_t length = 5;
   length += put_value_and_separator(d.month, out + length);
   length += put_value_and_separator(d.day, out + length);
+  // Unrolled: no loop branch to mispredict at the day's end.
+#pragma GCC unroll 24
   for (const std::int32_t h : hours) length += put_value_and_separator(h, out + length);
   return length - 1;  // without the last separator
 }

@@ -30,8 +30,9 @@ constexpr std::int16_t hours_per_day = 24;
 constexpr std::size_t day_slots = hours_per_day;
 // The slots cleared at once, and the room behind a storm's hours for the
 // slots cleared or moved beyond them.
-constexpr std::size_t clear_block = 8;
-constexpr std::size_t slack_slots = day_slots;
+constexpr std::size_t clear_block = 32;
+constexpr std::size_t slack_slots = clear_block;
+static_assert(slack_slots >= day_slots);
 
 // Conversion error codes: 1 a header that cannot be read or cannot place the
 // series; 2 a storm cut short or unreadable, or a series beyond the calendar.
@@ -187,13 +188,16 @@ class StormConversion {
     lines = PlainLines(input_unit_);
   }
 
-  // Clears the series' slots from `first` up to `end`, not included,
-  // eight at a time: a storm's few dry hours cost no call of memset. Up to
-  // seven slots after `end` are cleared too; they are beyond the day in
-  // progress and the storm being placed, so they hold nothing yet.
+  // Clears the series' slots from `first` up to `end`, not included: the
+  // first clear_block of them at once, whatever their count (most storms end
+  // in fewer dry hours), so the count costs no branch; the rest, if any,
+  // clear_block at a time. Up to clear_block - 1 slots after `end` are
+  // cleared too; they are beyond the day in progress and the storm being
+  // placed, so they hold nothing yet.
   void clear_slots_from(std::size_t first, std::size_t end) {
     static constexpr std::array<std::int32_t, clear_block> zeros{};
-    for (std::size_t k = first; k < end; k += clear_block)
+    std::memcpy(series_.data() + first, zeros.data(), sizeof zeros);
+    for (std::size_t k = first + clear_block; k < end; k += clear_block)
       std::memcpy(series_.data() + k, zeros.data(), sizeof zeros);
   }
 

@@ -96,23 +96,28 @@ std::uint32_t eight_digits_value(std::uint64_t digits) {
   return static_cast<std::uint32_t>(digits);
 }
 
+// 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
+std::uint64_t zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((x & low7) + low7) | x | low7);
+}
+
+// The bytes flagged by zero_bytes as bits, the first byte the lowest bit.
+std::uint32_t byte_bits(std::uint64_t flagged) {
+  return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
+}
+
 // The most common value record, a line of 1 to 7 digits and its LF (or CR
 // LF), read from its first eight bytes at once (the caller makes sure that
 // eight bytes are buffered and that the longest-record limit cannot cut such
-// a line): the value is the digits, as the free-form read gives it. Sets
-// `next` past the LF; false for any other line, which the character scan then
-// looks at.
-bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
-  if constexpr (std::endian::native != std::endian::little) return false;
+// a line), given where its LF is among them (0 to 7): the value is the
+// digits, as the free-form read gives it. False for any other line, which
+// the character scan then looks at.
+bool read_digit_line(const char* line, unsigned line_feed, std::int32_t& value) {
   constexpr std::uint64_t ones = 0x0101010101010101;
-  constexpr std::uint64_t high_bits = 0x8080808080808080;
   constexpr std::uint64_t zeros = ones * '0';
   std::uint64_t word = 0;
   std::memcpy(&word, line, sizeof word);
-  const std::uint64_t x = word ^ (ones * '\n');
-  const std::uint64_t line_feeds = (x - ones) & ~x & high_bits;
-  if (line_feeds == 0) return false;
-  const auto line_feed = static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;  // 0 to 7
   // The readable part ends at the LF or at a CR just before it.
   unsigned length = line_feed;
   if (length > 0 && ((word >> (8 * (length - 1))) & 0xFF) == '\r') --length;
@@ -126,8 +131,20 @@ bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
     return false;
   const std::uint64_t digits = (chars - (zeros & mask)) << (8 * (8 - length));
   value = static_cast<std::int32_t>(eight_digits_value(digits));
-  next = line + line_feed + 1;
   return true;
+}
+
+// A bit for each LF among the line_feed_window bytes at p, the first byte
+// the lowest bit.
+std::uint64_t line_feed_bits(const char* p) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < PlainLines::line_feed_window / 8; ++i) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + 8 * i, sizeof word);
+    bits |= std::uint64_t{byte_bits(zero_bytes(word ^ (ones * '\n')))} << (8 * i);
+  }
+  return bits;
 }
 
 // Integer fields of the given widths at `line`, `available` columns of them
@@ -158,17 +175,6 @@ std::size_t scan_plain_fields(const char* line, std::size_t available, std::span
 // The columns of the common storm header, read as two words.
 constexpr std::size_t sixteen_columns = 16;
 
-// 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
-std::uint64_t zero_bytes(std::uint64_t x) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-  return ~(((x & low7) + low7) | x | low7);
-}
-
-// The bytes flagged by zero_bytes as bits, the first byte the lowest bit.
-std::uint32_t byte_bits(std::uint64_t flagged) {
-  return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
-}
-
 // The common header: sixteen columns, read eight bytes at a time, each a
 // digit or a blank, and no blank after a digit within a field (blanks lead,
 // so each reads as a 0 digit: the value is that of the digits alone). Digits
@@ -197,30 +203,28 @@ bool sixteen_plain_columns(const char* line, const PlainFields& fields, std::arr
   return (digits | blanks) == 0xFFFF && (blanks & (digits << 1) & ~fields.starts()) == 0;
 }
 
-// The fields' values from the digit values of sixteen plain columns. Fields
-// of two or four columns that start at an even column are made from the
-// values of column pairs (pair k is 10 * column 2k + column 2k + 1), others
-// digit by digit.
+// The fields' values from the digit values of sixteen plain columns: each
+// field of aligned fields a lane of the pair and four-column values (pair k
+// is 10 * column 2k + column 2k + 1, a four-column value 100 * its first pair
+// + its second), others digit by digit.
 void sixteen_column_values(const std::array<std::uint64_t, 2>& digit_values, const PlainFields& fields,
                            std::span<std::int16_t> values) {
-  const std::span<const std::uint8_t> widths = fields.widths();
-  std::size_t column = 0;
-  if (fields.paired()) {
+  if (fields.aligned()) {
     constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
-    std::array<unsigned, 8> pairs{};
+    constexpr std::uint64_t even_pairs = 0x0000FFFF0000FFFF;
+    std::array<std::uint64_t, 4> lanes{};
     for (std::size_t half = 0; half < 2; ++half) {
       const std::uint64_t w = digit_values[half];
-      const std::uint64_t lanes = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);  // 16-bit lanes
-      for (std::size_t k = 0; k < 4; ++k) pairs[4 * half + k] = static_cast<unsigned>((lanes >> (16 * k)) & 0xFFFF);
+      const std::uint64_t pairs = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);
+      lanes[half] = pairs;
+      lanes[2 + half] = (pairs & even_pairs) * 100 + ((pairs >> 16) & even_pairs);
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::size_t pair = column / 2;
-      const unsigned value = widths[i] == 2 ? pairs[pair] : pairs[pair] * 100 + pairs[pair + 1];
-      values[i] = static_cast<std::int16_t>(value);
-      column += widths[i];
-    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] = static_cast<std::int16_t>((lanes[fields.lane_word(i)] >> fields.lane_shift(i)) & 0xFFFF);
     return;
   }
+  const std::span<const std::uint8_t> widths = fields.widths();
+  std::size_t column = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     unsigned value = 0;
     for (const std::size_t field_end = column + widths[i]; column < field_end; ++column)
@@ -255,16 +259,38 @@ void PlainLines::take() {
   records_ = 0;
 }
 
+const char* PlainLines::next_line_feed() {
+  const std::ptrdiff_t offset = next_ - window_;
+  if (line_feeds_ != 0 && offset >= 0 && offset < static_cast<std::ptrdiff_t>(line_feed_window)) {
+    // The LFs before the next record belong to records already read.
+    line_feeds_ &= ~std::uint64_t{0} << offset;
+  } else {
+    line_feeds_ = 0;
+  }
+  if (line_feeds_ == 0) {
+    if (end_ - next_ < static_cast<std::ptrdiff_t>(line_feed_window)) return nullptr;
+    window_ = next_;
+    line_feeds_ = line_feed_bits(next_);
+    if (line_feeds_ == 0) return nullptr;
+  }
+  return window_ + std::countr_zero(line_feeds_);
+}
+
 std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
   if (source_ == nullptr) return 0;
   std::size_t taken = 0;
-  // A line of seven digits and its LF must fit the longest record.
-  const bool by_words = longest_ >= 10;
+  // A line of seven digits and its LF must fit the longest record; eight
+  // bytes of it are read at once.
+  const bool by_words = longest_ >= 10 && std::endian::native == std::endian::little;
   while (taken < values.size()) {
     const char* const line = next_;
-    if (const char* next = nullptr; by_words && end_ - line >= 8 && read_digit_line(line, next, values[taken])) {
+    // The LFs of the window were found at once, so finding where the next
+    // line starts waits for no line's bytes.
+    if (const char* lf = by_words ? next_line_feed() : nullptr;
+        lf != nullptr && lf - line < 8 && end_ - line >= 8 &&
+        read_digit_line(line, static_cast<unsigned>(lf - line), values[taken])) {
       ++taken;
-      took_record(line, next);
+      took_record(line, lf + 1);
       continue;
     }
     const char* const lf = find_line_feed(line, end_, longest_);

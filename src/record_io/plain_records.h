@@ -30,7 +30,7 @@ class PlainFields {
         break;
       }
       starts_ |= std::uint32_t{1} << columns_;
-      paired_ = paired_ && columns_ % 2 == 0 && (width == 2 || width == 4);
+      place_lane(width);
       widths_[count_++] = width;
       columns_ += width;
     }
@@ -42,15 +42,39 @@ class PlainFields {
   std::span<const std::uint8_t> widths() const { return std::span(widths_).first(count_); }
   // A bit for each field's first column, the first column the lowest.
   std::uint32_t starts() const { return starts_; }
-  // Every field two or four columns wide from an even column.
-  bool paired() const { return paired_; }
+
+  // Within sixteen columns read as two words of digit values, the values of
+  // every two columns from an even column form 16-bit lanes of two words,
+  // those of every four columns from a multiple of four 32-bit lanes of two
+  // more. Aligned: every field is such a lane, field i the lane at
+  // lane_shift(i) of word lane_word(i) (0 and 1 the pairs of the first and
+  // second eight columns, 2 and 3 their fours).
+  bool aligned() const { return aligned_; }
+  std::size_t lane_word(std::size_t field) const { return lane_words_[field]; }
+  unsigned lane_shift(std::size_t field) const { return lane_shifts_[field]; }
 
  private:
+  constexpr void place_lane(std::uint8_t width) {
+    const std::size_t half = columns_ / 8;
+    const std::size_t column_in_half = columns_ % 8;
+    if (width == 2 && column_in_half % 2 == 0 && columns_ < 16) {
+      lane_words_[count_] = static_cast<std::uint8_t>(half);
+      lane_shifts_[count_] = static_cast<std::uint8_t>(8 * column_in_half);
+    } else if (width == 4 && column_in_half % 4 == 0 && columns_ < 16) {
+      lane_words_[count_] = static_cast<std::uint8_t>(2 + half);
+      lane_shifts_[count_] = static_cast<std::uint8_t>(8 * column_in_half);
+    } else {
+      aligned_ = false;
+    }
+  }
+
   std::array<std::uint8_t, max_fields> widths_{};
+  std::array<std::uint8_t, max_fields> lane_words_{};
+  std::array<std::uint8_t, max_fields> lane_shifts_{};
   std::size_t count_ = 0;
   std::size_t columns_ = 0;
   std::uint32_t starts_ = 0;
-  bool paired_ = true;
+  bool aligned_ = true;
   bool usable_ = true;
 };
 
@@ -76,8 +100,15 @@ class PlainLines {
 
   void take();
 
+  // The bytes looked at a time for the line ends of short records.
+  static constexpr std::size_t line_feed_window = 64;
+
  private:
   void took_record(const char* start, const char* next);
+  // The first LF at or after the next record, from the window of LFs found
+  // at once (a new window when that one is passed); null when it is not
+  // within a window of buffered bytes.
+  const char* next_line_feed();
 
   RecordSource* source_ = nullptr;
   const char* begin_ = nullptr;  // the next record of the unit
@@ -86,6 +117,8 @@ class PlainLines {
   const char* next_ = nullptr;  // the next record after those read here
   const char* last_ = nullptr;  // the record read here last
   std::size_t records_ = 0;     // read here and not yet taken
+  const char* window_ = nullptr;   // where the window of LFs begins
+  std::uint64_t line_feeds_ = 0;   // a bit for each LF of the window not known to be passed
 };
 
 // Records that each begin with one plain integer, as a free-form read of one
