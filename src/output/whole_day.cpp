@@ -20,9 +20,14 @@ namespace {
 // the four bytes a value text may copy beyond its length.
 constexpr std::size_t record_room_size = 11 + 24 * 8 + 4;
 
-// Plain loops of min, max and sum over the fixed 24 hours, which the compiler
-// turns into vector operations.
+// Most days have no negative hour: the hours' bits ORed together, when no
+// larger than the limit, show at once that every hour lies from 0 to it.
+// Otherwise the smallest and the largest decide. (Plain loops over the fixed 24 hours, which the compiler turns into
+// vector operations.)
 bool hours_are_moderate(DayHours hours) {
+  std::uint32_t bits = 0;
+  for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
+  if (bits <= static_cast<std::uint32_t>(whole_hour_limit)) return true;
   std::int32_t lowest = hours[0];
   std::int32_t highest = hours[0];
   for (const std::int32_t h : hours) {

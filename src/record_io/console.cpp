@@ -282,6 +282,15 @@ IoStatus end_console_write() {
   return status;
 }
 
+IoStatus write_console_record(std::string_view chars) {
+  ConsoleOutput& output = state().output;
+  output.append(chars);
+  output.end_record();
+  const IoStatus status = output.status();
+  output.end_statement();
+  return status;
+}
+
 RecordSource& console_source() { return state().input; }
 
 IoStatus begin_console_read() {

@@ -13,6 +13,10 @@ namespace precipconv {
 RecordSink& console_sink();
 // 0, or the failure of the statement's output.
 [[nodiscard]] IoStatus end_console_write();
+// One whole output statement of one record of the characters as they stand:
+// what appending them to console_sink(), ending the record and
+// end_console_write() do, in one call.
+[[nodiscard]] IoStatus write_console_record(std::string_view chars);
 
 // Input records, one line each. begin_console_read writes the pending line
 // end (unless the line stays open for typing) and flushes the output;

@@ -141,10 +141,8 @@ void write_record(std::int16_t unit, std::string_view chars) {
 }
 
 void write_record(Console, std::string_view chars) {
-  RecordSink& sink = console_sink();
-  if (!chars.empty()) sink.append(chars);
-  sink.end_record();
-  end_console_statement();
+  const IoStatus status = write_console_record(chars);
+  if (status != io_status::done) raise_runtime_error(status, Operation::write, console_unit_name);
 }
 
 std::int16_t trimmed_length(std::span<const char> text) {
