@@ -110,14 +110,17 @@ std::uint32_t byte_bits(std::uint64_t flagged) {
 // The most common value record, a line of 1 to 7 digits and its LF (or CR
 // LF), read from its first eight bytes at once (the caller makes sure that
 // eight bytes are buffered and that the longest-record limit cannot cut such
-// a line), given where its LF is among them (0 to 7): the value is the
-// digits, as the free-form read gives it. False for any other line, which
-// the character scan then looks at.
-bool read_digit_line(const char* line, unsigned line_feed, std::int32_t& value) {
+// a line): the value is the digits, as the free-form read gives it. Sets
+// `next` past the LF; false for any other line, which the character scan then
+// looks at.
+bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
   constexpr std::uint64_t ones = 0x0101010101010101;
   constexpr std::uint64_t zeros = ones * '0';
   std::uint64_t word = 0;
   std::memcpy(&word, line, sizeof word);
+  const std::uint64_t line_feeds = zero_bytes(word ^ (ones * '\n'));
+  if (line_feeds == 0) return false;
+  const auto line_feed = static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;  // 0 to 7
   // The readable part ends at the LF or at a CR just before it.
   unsigned length = line_feed;
   if (length > 0 && ((word >> (8 * (length - 1))) & 0xFF) == '\r') --length;
@@ -131,20 +134,8 @@ bool read_digit_line(const char* line, unsigned line_feed, std::int32_t& value) 
     return false;
   const std::uint64_t digits = (chars - (zeros & mask)) << (8 * (8 - length));
   value = static_cast<std::int32_t>(eight_digits_value(digits));
+  next = line + line_feed + 1;
   return true;
-}
-
-// A bit for each LF among the line_feed_window bytes at p, the first byte
-// the lowest bit.
-std::uint64_t line_feed_bits(const char* p) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < PlainLines::line_feed_window / 8; ++i) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p + 8 * i, sizeof word);
-    bits |= std::uint64_t{byte_bits(zero_bytes(word ^ (ones * '\n')))} << (8 * i);
-  }
-  return bits;
 }
 
 // Integer fields of the given widths at `line`, `available` columns of them
@@ -259,23 +250,6 @@ void PlainLines::take() {
   records_ = 0;
 }
 
-const char* PlainLines::next_line_feed() {
-  const std::ptrdiff_t offset = next_ - window_;
-  if (line_feeds_ != 0 && offset >= 0 && offset < static_cast<std::ptrdiff_t>(line_feed_window)) {
-    // The LFs before the next record belong to records already read.
-    line_feeds_ &= ~std::uint64_t{0} << offset;
-  } else {
-    line_feeds_ = 0;
-  }
-  if (line_feeds_ == 0) {
-    if (end_ - next_ < static_cast<std::ptrdiff_t>(line_feed_window)) return nullptr;
-    window_ = next_;
-    line_feeds_ = line_feed_bits(next_);
-    if (line_feeds_ == 0) return nullptr;
-  }
-  return window_ + std::countr_zero(line_feeds_);
-}
-
 std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
   if (source_ == nullptr) return 0;
   std::size_t taken = 0;
@@ -284,13 +258,9 @@ std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
   const bool by_words = longest_ >= 10 && std::endian::native == std::endian::little;
   while (taken < values.size()) {
     const char* const line = next_;
-    // The LFs of the window were found at once, so finding where the next
-    // line starts waits for no line's bytes.
-    if (const char* lf = by_words ? next_line_feed() : nullptr;
-        lf != nullptr && lf - line < 8 && end_ - line >= 8 &&
-        read_digit_line(line, static_cast<unsigned>(lf - line), values[taken])) {
+    if (const char* next = nullptr; by_words && end_ - line >= 8 && read_digit_line(line, next, values[taken])) {
       ++taken;
-      took_record(line, lf + 1);
+      took_record(line, next);
       continue;
     }
     const char* const lf = find_line_feed(line, end_, longest_);

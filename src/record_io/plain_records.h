@@ -100,15 +100,8 @@ class PlainLines {
 
   void take();
 
-  // The bytes looked at a time for the line ends of short records.
-  static constexpr std::size_t line_feed_window = 64;
-
  private:
   void took_record(const char* start, const char* next);
-  // The first LF at or after the next record, from the window of LFs found
-  // at once (a new window when that one is passed); null when it is not
-  // within a window of buffered bytes.
-  const char* next_line_feed();
 
   RecordSource* source_ = nullptr;
   const char* begin_ = nullptr;  // the next record of the unit
@@ -117,8 +110,6 @@ class PlainLines {
   const char* next_ = nullptr;  // the next record after those read here
   const char* last_ = nullptr;  // the record read here last
   std::size_t records_ = 0;     // read here and not yet taken
-  const char* window_ = nullptr;   // where the window of LFs begins
-  std::uint64_t line_feeds_ = 0;   // a bit for each LF of the window not known to be passed
 };
 
 // Records that each begin with one plain integer, as a free-form read of one
