@@ -18,19 +18,22 @@ ConsoleStreams streams_of(const MemoryFile& input, const MemoryFile& output, con
 
 }  // namespace
 
-SessionSettings ConsoleCapture::settings_of(const ConsoleStreams& streams, const FileBufferSizes& buffers) {
+SessionSettings ConsoleCapture::settings_of(const ConsoleStreams& streams, const FileBufferSizes& buffers,
+                                            bool fast_lanes) {
   SessionSettings settings;
   settings.record_io.console = streams;
   settings.record_io.buffers = buffers;
+  settings.record_io.fast_lanes = fast_lanes;
   return settings;
 }
 
-ConsoleCapture::ConsoleCapture(std::string_view typed, bool interactive, const FileBufferSizes& buffers)
+ConsoleCapture::ConsoleCapture(std::string_view typed, bool interactive, const FileBufferSizes& buffers,
+                               bool fast_lanes)
     : input_("stdin", typed),
       output_("stdout"),
       errors_("stderr"),
       streams_(streams_of(input_, output_, errors_, interactive)),
-      session_(settings_of(streams_, buffers)) {}
+      session_(settings_of(streams_, buffers, fast_lanes)) {}
 
 std::string ConsoleCapture::output() const {
   static_cast<void>(flush_console());

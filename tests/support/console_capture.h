@@ -12,8 +12,10 @@ namespace precipconv::testing {
 class ConsoleCapture {
  public:
   // A session of its own, bound for the capture's lifetime, whose console
-  // reads `typed` as standard input and writes to memory files.
-  explicit ConsoleCapture(std::string_view typed = {}, bool interactive = false, const FileBufferSizes& buffers = {});
+  // reads `typed` as standard input and writes to memory files; the fast
+  // lanes on or off.
+  explicit ConsoleCapture(std::string_view typed = {}, bool interactive = false, const FileBufferSizes& buffers = {},
+                          bool fast_lanes = true);
   ConsoleCapture(const ConsoleCapture&) = delete;
   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
@@ -37,7 +39,7 @@ class ConsoleCapture {
   }
 
  private:
-  static SessionSettings settings_of(const ConsoleStreams& streams, const FileBufferSizes& buffers);
+  static SessionSettings settings_of(const ConsoleStreams& streams, const FileBufferSizes& buffers, bool fast_lanes);
 
   MemoryFile input_;
   MemoryFile output_;
