@@ -73,7 +73,7 @@ class StormConversion {
       const IoStatus status = read_storm_header(lines);
       if (status < 0) break;  // end of file
       if (status > 0) stop_with_conversion_error(bad_storm_header, input_unit_, "storm header is not readable");
-      header_day_ = day_number(header_.year(), header_.month(), header_.day());
+      if (header_date_matters()) header_day_ = day_number(header_.year(), header_.month(), header_.day());
       if (!storm_is_quiet()) lines.take();
       if (trace_flag_ > 0) trace_storm_header();
 
@@ -103,6 +103,11 @@ class StormConversion {
     lines = PlainLines(input_unit_);
     return status;
   }
+
+  // A header's date is looked at only before the series is placed, in the
+  // trace, and by the out-of-sync check, which a header with the year field 00
+  // never fails: the day number of the common header is not worked out.
+  bool header_date_matters() const { return day_in_progress_ == 0 || trace_flag_ > 0 || header_.year() > 0; }
 
   // A storm of the series' course: nothing between its header and its value
   // records writes or asks where the input stands, so the header may be taken
@@ -135,7 +140,7 @@ class StormConversion {
   // A later header disagrees with the running position in both its date and
   // its hour; one with the year field 00 never does.
   bool out_of_sync() const {
-    return header_day_ != day_in_progress_ && header_.hour() != hour_count_ && header_.year() > 0;
+    return header_.year() > 0 && header_.hour() != hour_count_ && header_day_ != day_in_progress_;
   }
 
   // Warns of a header out of sync. The storm is placed at the running
