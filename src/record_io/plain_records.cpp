@@ -107,6 +107,13 @@ std::uint32_t byte_bits(std::uint64_t flagged) {
   return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
 }
 
+// The value of four digit bytes (0 to 9 each, the first the most
+// significant, in a little-endian word): pairs, then the four.
+std::uint32_t four_digits_value(std::uint32_t digits) {
+  const std::uint32_t pairs = digits * 10 + (digits >> 8);
+  return (pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF);
+}
+
 // The most common value record, a line of 1 to 7 digits and its LF (or CR
 // LF), read from its first eight bytes at once (the caller makes sure that
 // eight bytes are buffered and that the longest-record limit cannot cut such
@@ -132,8 +139,9 @@ bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
   constexpr std::uint64_t high_halves = ones * 0xF0;
   if ((chars & high_halves) != (zeros & mask) || ((chars + (ones * 6 & mask)) & high_halves) != (zeros & mask))
     return false;
-  const std::uint64_t digits = (chars - (zeros & mask)) << (8 * (8 - length));
-  value = static_cast<std::int32_t>(eight_digits_value(digits));
+  const std::uint64_t digits = chars - (zeros & mask);
+  value = static_cast<std::int32_t>(length <= 4 ? four_digits_value(static_cast<std::uint32_t>(digits) << (8 * (4 - length)))
+                                                 : eight_digits_value(digits << (8 * (8 - length))));
   next = line + line_feed + 1;
   return true;
 }
