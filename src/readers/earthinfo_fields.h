@@ -30,8 +30,17 @@ bool to_hundredths(float inches, std::int32_t& hundredths);
 
 // The fast lane of the date field (its 10 columns at `date`): digits in all of
 // its number columns read as the layout's three integer fields (the columns
-// between them are skipped). False, with nothing stored, for any other field
-// or with the lanes off.
-bool read_plain_date(const char* date, std::int16_t& month, std::int16_t& day, std::int16_t& year);
+// between them are skipped). False, with nothing stored, for any other field.
+// Its callers ask fast_lanes_on().
+inline bool read_plain_date(const char* date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
+  constexpr std::array<std::size_t, 8> number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
+  for (const std::size_t column : number_columns)
+    if (date[column] < '0' || date[column] > '9') return false;
+  const auto digit = [date](std::size_t column) { return static_cast<std::int16_t>(date[column] - '0'); };
+  month = static_cast<std::int16_t>(digit(0) * 10 + digit(1));
+  day = static_cast<std::int16_t>(digit(3) * 10 + digit(4));
+  year = static_cast<std::int16_t>(((digit(6) * 10 + digit(7)) * 10 + digit(8)) * 10 + digit(9));
+  return true;
+}
 
 }  // namespace precipconv::earthinfo

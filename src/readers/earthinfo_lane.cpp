@@ -24,18 +24,71 @@ namespace {
 
 bool ends_record(char c) { return c == '\r' || c == '\n'; }
 
-// The six bytes of a common value field and its empty field, in the order of
-// the text (the lowest byte first): digit, point, digit, digit, bar, bar.
-constexpr std::uint64_t byte(char c, int at) { return std::uint64_t{static_cast<unsigned char>(c)} << (8 * at); }
-constexpr std::uint64_t fixed_mask = byte('\xFF', 1) | byte('\xFF', 4) | byte('\xFF', 5);
-constexpr std::uint64_t fixed_bytes = byte('.', 1) | byte(separator, 4) | byte(separator, 5);
-constexpr std::uint64_t digit_highs = byte('\xF0', 0) | byte('\xF0', 2) | byte('\xF0', 3);
-constexpr std::uint64_t digit_threes = byte('0', 0) | byte('0', 2) | byte('0', 3);
-constexpr std::uint64_t digit_sixes = byte('\x06', 0) | byte('\x06', 2) | byte('\x06', 3);
+constexpr std::uint64_t ones = 0x0101010101010101;
+
+std::uint64_t load_word(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
+std::uint64_t zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((x & low7) + low7) | x | low7);
+}
+
+std::uint64_t bytes_equal(std::uint64_t word, char c) {
+  return zero_bytes(word ^ (ones * static_cast<unsigned char>(c)));
+}
+
+// The common value fields as bytes: "d.dd" closed by its bar and followed by
+// the empty field, six bytes a field; four of them are three words. For each
+// word, in the order of the text (the lowest byte first): the mask and the
+// bytes of its points and bars, and the mask of its digits' high halves.
+constexpr std::string_view four_fields_shape = "D.DD||D.DD||D.DD||D.DD||";
+constexpr std::size_t field_bytes = 6;
+constexpr std::size_t four_fields_words = 3;
+
+struct WordShape {
+  std::uint64_t mask = 0;   // the points and bars, and the digits' high halves
+  std::uint64_t bytes = 0;  // what they must be
+  std::uint64_t digit_highs = 0;
+  std::uint64_t digit_sixes = 0;
+};
+
+constexpr WordShape word_shape(std::string_view shape, std::size_t first) {
+  WordShape word;
+  for (std::size_t i = 0; i < 8 && first + i < shape.size(); ++i) {
+    const char c = shape[first + i];
+    const unsigned at = static_cast<unsigned>(8 * i);
+    const bool digit = c == 'D';
+    word.mask |= std::uint64_t{digit ? 0xF0U : 0xFFU} << at;
+    word.bytes |= std::uint64_t{digit ? unsigned{'0'} : static_cast<unsigned char>(c)} << at;
+    if (digit) {
+      word.digit_highs |= std::uint64_t{0xF0} << at;
+      word.digit_sixes |= std::uint64_t{6} << at;
+    }
+  }
+  return word;
+}
+
+constexpr WordShape one_field = word_shape(four_fields_shape.substr(0, field_bytes), 0);
+constexpr std::array<WordShape, four_fields_words> four_fields = {
+    word_shape(four_fields_shape, 0), word_shape(four_fields_shape, 8), word_shape(four_fields_shape, 16)};
+
+// Zero when the word has the shape: its points and bars in place, and a
+// digit wherever the shape has one (a digit has the high half 3, and adding 6
+// keeps it there; a byte that would carry into the next one fails the first
+// test).
+std::uint64_t shape_difference(std::uint64_t word, const WordShape& shape) {
+  return ((word & shape.mask) ^ shape.bytes) | (((word + shape.digit_sixes) & shape.digit_highs) ^ (shape.bytes & shape.digit_highs));
+}
 
 // The hundredths of every value field "d.dd", indexed by its three digits,
 // each read as the general path reads it (the F10.0 layout on the
 // blank-padded field, then to_hundredths): the same values by construction.
+// Not used at all if any of them could not be read so.
 class DigitPointDigits {
  public:
   DigitPointDigits() {
@@ -47,14 +100,14 @@ class DigitPointDigits {
       field[2] = static_cast<char>('0' + i / 10 % 10);
       field[3] = static_cast<char>('0' + i % 10);
       float value = 0.0f;
-      known_[i] = read_fields(std::span<const char>(field), value_layout, {value}, with_status) == 0 &&
+      complete_ = complete_ && read_fields(std::span<const char>(field), value_layout, {value}, with_status) == 0 &&
                   to_hundredths(value, hundredths_[i]);
     }
   }
 
-  // The field "d.dd" closed by its bar and followed by the empty field (six
-  // bytes at p) and its hundredths; false for any other bytes.
-  bool read(const char* p, std::int32_t& hundredths) const {
+  // One field and its empty field (six bytes at p) and its hundredths; false
+  // for any other bytes.
+  bool read_one(const char* p, std::int32_t& hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
     // Two loads of 4 and 2 bytes (one of 6 through memory would wait for its
     // stores to be forwarded).
@@ -63,18 +116,37 @@ class DigitPointDigits {
     std::memcpy(&low, p, sizeof low);
     std::memcpy(&high, p + sizeof low, sizeof high);
     const std::uint64_t word = low | std::uint64_t{high} << 32;
-    if ((word & fixed_mask) != fixed_bytes) return false;
-    // A digit has the high half 3, and adding 6 keeps it there; a byte that
-    // would carry into the next one fails the first test.
-    if ((word & digit_highs) != digit_threes || ((word + digit_sixes) & digit_highs) != digit_threes) return false;
-    const std::size_t index = (word & 0x0F) * 100 + (word >> 16 & 0x0F) * 10 + (word >> 24 & 0x0F);
-    hundredths = hundredths_[index];
-    return known_[index];
+    if (!complete_ || shape_difference(word, one_field) != 0) return false;
+    hundredths = hundredths_[digits_index(word, 0)];
+    return true;
+  }
+
+  // Four fields and their empty fields (24 bytes at p) into four slots; false
+  // for any other bytes.
+  bool read_four(const char* p, std::int32_t* hundredths) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    const std::array<std::uint64_t, four_fields_words> words = {load_word(p), load_word(p + 8), load_word(p + 16)};
+    std::uint64_t difference = 0;
+    for (std::size_t i = 0; i < four_fields_words; ++i) difference |= shape_difference(words[i], four_fields[i]);
+    if (!complete_ || difference != 0) return false;
+    // Field 0 lies in word 0, field 1 from byte 6 of word 0 on, field 2 from
+    // byte 4 of word 1 on, field 3 from byte 2 of word 2 on.
+    hundredths[0] = hundredths_[digits_index(words[0], 0)];
+    hundredths[1] = hundredths_[digits_index(words[0] >> 48 | words[1] << 16, 0)];
+    hundredths[2] = hundredths_[digits_index(words[1] >> 32 | words[2] << 32, 0)];
+    hundredths[3] = hundredths_[digits_index(words[2], 16)];
+    return true;
   }
 
  private:
+  // The three digits of the field whose first byte is at bit `at` of the word.
+  static std::size_t digits_index(std::uint64_t word, unsigned at) {
+    word >>= at;
+    return (word & 0x0F) * 100 + (word >> 16 & 0x0F) * 10 + (word >> 24 & 0x0F);
+  }
+
   std::array<std::int32_t, 1000> hundredths_{};
-  std::array<bool, 1000> known_{};
+  bool complete_ = true;
 };
 
 const DigitPointDigits& digit_point_digits() {
@@ -82,9 +154,22 @@ const DigitPointDigits& digit_point_digits() {
   return table;
 }
 
-// Just past the fourth bar, or nullptr when a CR, an LF or `limit` comes first.
+// Just past the fourth bar, or nullptr when a CR, an LF or `limit` comes
+// first. Eight bytes are looked at a time while eight are left before limit.
 const char* after_leading_fields(const char* p, const char* limit) {
-  for (int bars = 0; bars < leading_fields; ++p) {
+  int bars = 0;
+  for (; limit - p >= 8; p += 8) {
+    const std::uint64_t word = load_word(p);
+    const std::uint64_t end_bytes = bytes_equal(word, '\r') | bytes_equal(word, '\n');
+    for (std::uint64_t bar_bytes = bytes_equal(word, separator); bar_bytes != 0; bar_bytes &= bar_bytes - 1) {
+      if (++bars < leading_fields) continue;
+      const std::uint64_t fourth_bar = bar_bytes & -bar_bytes;
+      if ((end_bytes & (fourth_bar - 1)) != 0) return nullptr;
+      return p + std::countr_zero(fourth_bar) / 8 + 1;
+    }
+    if (end_bytes != 0) return nullptr;
+  }
+  for (; bars < leading_fields; ++p) {
     if (p == limit || ends_record(*p)) return nullptr;
     if (*p == separator) ++bars;
   }
@@ -132,12 +217,18 @@ std::size_t read_plain_day_line(std::string_view buffered, std::size_t longest, 
 
   const DigitPointDigits& table = digit_point_digits();
   const char* p = date + date_columns + 1;
-  for (std::int32_t& hundredths : values) {
-    if (limit - p >= 6 && table.read(p, hundredths)) {
-      p += 6;
+  std::size_t field = 0;
+  constexpr std::size_t four_fields_bytes = 4 * field_bytes;
+  for (; field + 4 <= hours_per_day && limit - p >= static_cast<std::ptrdiff_t>(four_fields_bytes) &&
+         table.read_four(p, &values[field]);
+       field += 4)
+    p += four_fields_bytes;
+  for (; field < values.size(); ++field) {
+    if (limit - p >= static_cast<std::ptrdiff_t>(field_bytes) && table.read_one(p, values[field])) {
+      p += field_bytes;
       continue;
     }
-    if (!read_other_field(p, limit, hundredths)) return 0;
+    if (!read_other_field(p, limit, values[field])) return 0;
   }
   const char* const line_feed =
       p != buffered_end && *p == '\n' ? p : static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(buffered_end - p)));

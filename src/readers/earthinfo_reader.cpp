@@ -77,7 +77,7 @@ std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t year = 0;
-  if (!read_plain_date(date_copy.data(), month, day, year) &&
+  if (!(fast_lanes_on() && read_plain_date(date_copy.data(), month, day, year)) &&
       read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
     fail(input_unit, "the date field is not MM/DD/YYYY");
   if (trace_flag > 0) write_free_form(console, {date_copy});
