@@ -42,14 +42,12 @@ std::uint64_t bytes_equal(std::uint64_t word, char c) {
   return zero_bytes(word ^ (ones * static_cast<unsigned char>(c)));
 }
 
-// The common value fields as bytes: "d.dd" closed by its bar and followed by
-// the empty field, six bytes a field; four of them are three words. For each
-// word, in the order of the text (the lowest byte first): the mask and the
-// bytes of its points and bars, and the mask of its digits' high halves.
-constexpr std::string_view four_fields_shape = "D.DD||D.DD||D.DD||D.DD||";
-constexpr std::size_t field_bytes = 6;
-constexpr std::size_t four_fields_words = 3;
+// The common value field as bytes: "d.dd" closed by its bar and followed by
+// the empty field, in the order of the text (the lowest byte first).
+constexpr std::string_view common_field_shape = "D.DD||";
+constexpr std::size_t field_bytes = common_field_shape.size();
 
+// A field's shape as masks of a word that holds its bytes.
 struct WordShape {
   std::uint64_t mask = 0;   // the points and bars, and the digits' high halves
   std::uint64_t bytes = 0;  // what they must be
@@ -57,10 +55,10 @@ struct WordShape {
   std::uint64_t digit_sixes = 0;
 };
 
-constexpr WordShape word_shape(std::string_view shape, std::size_t first) {
+constexpr WordShape word_shape(std::string_view shape) {
   WordShape word;
-  for (std::size_t i = 0; i < 8 && first + i < shape.size(); ++i) {
-    const char c = shape[first + i];
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = shape[i];
     const unsigned at = static_cast<unsigned>(8 * i);
     const bool digit = c == 'D';
     word.mask |= std::uint64_t{digit ? 0xF0U : 0xFFU} << at;
@@ -73,26 +71,27 @@ constexpr WordShape word_shape(std::string_view shape, std::size_t first) {
   return word;
 }
 
-constexpr WordShape one_field = word_shape(four_fields_shape.substr(0, field_bytes), 0);
-constexpr std::array<WordShape, four_fields_words> four_fields = {
-    word_shape(four_fields_shape, 0), word_shape(four_fields_shape, 8), word_shape(four_fields_shape, 16)};
+constexpr WordShape common_field = word_shape(common_field_shape);
 
 // Zero when the word has the shape: its points and bars in place, and a
 // digit wherever the shape has one (a digit has the high half 3, and adding 6
 // keeps it there; a byte that would carry into the next one fails the first
 // test).
 std::uint64_t shape_difference(std::uint64_t word, const WordShape& shape) {
-  return ((word & shape.mask) ^ shape.bytes) | (((word + shape.digit_sixes) & shape.digit_highs) ^ (shape.bytes & shape.digit_highs));
+  return ((word & shape.mask) ^ shape.bytes) |
+         (((word + shape.digit_sixes) & shape.digit_highs) ^ (shape.bytes & shape.digit_highs));
 }
 
 // The hundredths of every value field "d.dd", indexed by its three digits,
 // each read as the general path reads it (the F10.0 layout on the
 // blank-padded field, then to_hundredths): the same values by construction.
-// Not used at all if any of them could not be read so.
+// Not used at all if any of them could not be read so. The hours are looked up
+// before their shape is known, so the table has a slot for every three low
+// halves of bytes (up to 15 * 111); those of other bytes are never used.
 class DigitPointDigits {
  public:
   DigitPointDigits() {
-    for (std::size_t i = 0; i < hundredths_.size(); ++i) {
+    for (std::size_t i = 0; i < 1000; ++i) {
       std::array<char, field_columns> field;
       field.fill(' ');
       field[0] = static_cast<char>('0' + i / 100);
@@ -116,36 +115,33 @@ class DigitPointDigits {
     std::memcpy(&low, p, sizeof low);
     std::memcpy(&high, p + sizeof low, sizeof high);
     const std::uint64_t word = low | std::uint64_t{high} << 32;
-    if (!complete_ || shape_difference(word, one_field) != 0) return false;
-    hundredths = hundredths_[digits_index(word, 0)];
+    if (!complete_ || shape_difference(word, common_field) != 0) return false;
+    hundredths = hundredths_[digits_index(word)];
     return true;
   }
 
-  // Four fields and their empty fields (24 bytes at p) into four slots; false
-  // for any other bytes.
-  bool read_four(const char* p, std::int32_t* hundredths) const {
+  // The 24 hours' fields and their empty fields (144 bytes at p, of which
+  // 146 can be loaded) into their slots; false, with the slots unspecified,
+  // when any of them has another shape.
+  bool read_hours(const char* p, std::int32_t* hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
-    const std::array<std::uint64_t, four_fields_words> words = {load_word(p), load_word(p + 8), load_word(p + 16)};
-    std::uint64_t difference = 0;
-    for (std::size_t i = 0; i < four_fields_words; ++i) difference |= shape_difference(words[i], four_fields[i]);
-    if (!complete_ || difference != 0) return false;
-    // Field 0 lies in word 0, field 1 from byte 6 of word 0 on, field 2 from
-    // byte 4 of word 1 on, field 3 from byte 2 of word 2 on.
-    hundredths[0] = hundredths_[digits_index(words[0], 0)];
-    hundredths[1] = hundredths_[digits_index(words[0] >> 48 | words[1] << 16, 0)];
-    hundredths[2] = hundredths_[digits_index(words[1] >> 32 | words[2] << 32, 0)];
-    hundredths[3] = hundredths_[digits_index(words[2], 16)];
-    return true;
+    std::uint64_t difference = complete_ ? 0 : 1;
+    for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes) {
+      const std::uint64_t word = load_word(p);
+      difference |= shape_difference(word, common_field);
+      hundredths[hour] = hundredths_[digits_index(word)];
+    }
+    return difference == 0;
   }
 
  private:
-  // The three digits of the field whose first byte is at bit `at` of the word.
-  static std::size_t digits_index(std::uint64_t word, unsigned at) {
-    word >>= at;
+  // The three digits of the field that starts the word (any low halves of
+  // its bytes 0, 2 and 3).
+  static std::size_t digits_index(std::uint64_t word) {
     return (word & 0x0F) * 100 + (word >> 16 & 0x0F) * 10 + (word >> 24 & 0x0F);
   }
 
-  std::array<std::int32_t, 1000> hundredths_{};
+  std::array<std::int32_t, 15 * 111 + 1> hundredths_{};
   bool complete_ = true;
 };
 
@@ -218,11 +214,12 @@ std::size_t read_plain_day_line(std::string_view buffered, std::size_t longest, 
   const DigitPointDigits& table = digit_point_digits();
   const char* p = date + date_columns + 1;
   std::size_t field = 0;
-  constexpr std::size_t four_fields_bytes = 4 * field_bytes;
-  for (; field + 4 <= hours_per_day && limit - p >= static_cast<std::ptrdiff_t>(four_fields_bytes) &&
-         table.read_four(p, &values[field]);
-       field += 4)
-    p += four_fields_bytes;
+  constexpr std::size_t hours_bytes = hours_per_day * field_bytes;
+  if (limit - p >= static_cast<std::ptrdiff_t>(hours_bytes) &&
+      buffered_end - p >= static_cast<std::ptrdiff_t>(hours_bytes + 2) && table.read_hours(p, values.data())) {
+    field = hours_per_day;
+    p += hours_bytes;
+  }
   for (; field < values.size(); ++field) {
     if (limit - p >= static_cast<std::ptrdiff_t>(field_bytes) && table.read_one(p, values[field])) {
       p += field_bytes;
@@ -231,7 +228,9 @@ std::size_t read_plain_day_line(std::string_view buffered, std::size_t longest, 
     if (!read_other_field(p, limit, values[field])) return 0;
   }
   const char* const line_feed =
-      p != buffered_end && *p == '\n' ? p : static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(buffered_end - p)));
+      p != buffered_end && *p == '\n'
+          ? p
+          : static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(buffered_end - p)));
   if (line_feed == nullptr) return 0;
   return static_cast<std::size_t>(line_feed + 1 - line);
 }

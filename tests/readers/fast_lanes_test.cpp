@@ -100,12 +100,15 @@ const std::vector<Case> cases = {
     {"Earth Info closing bar past column 256", 2,
      earthinfo_line("03/01/1900") + "\n" + earthinfo_line("03/02/1900", {}, std::string(91, 'x') + "|b|c|d|") +
          "\n"},
-    {"Earth Info CR before the fourth bar", 2, earthinfo_line("04/01/1900") + "\n" + "0508\r" + earthinfo_line("04/02/1900") + "\n"},
+    {"Earth Info CR before the fourth bar", 2,
+     earthinfo_line("04/01/1900") + "\n" + "0508\r" + earthinfo_line("04/02/1900") + "\n"},
     {"Earth Info CR in the date", 2, earthinfo_line("04/01/1900") + "\n" + earthinfo_line("04\r02/1900") + "\n"},
     {"Earth Info CR after the date", 2,
      earthinfo_line("04/01/1900") + "\n" + earthinfo_line("04/02/1900").replace(34, 1, "\r") + "\n"},
-    {"Earth Info date past the end of its month", 2, earthinfo_line("05/01/1900") + "\n" + earthinfo_line("02/30/1900") + "\n"},
-    {"Earth Info value too large", 2, earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900", {"99999999"}) + "\n"},
+    {"Earth Info date past the end of its month", 2,
+     earthinfo_line("05/01/1900") + "\n" + earthinfo_line("02/30/1900") + "\n"},
+    {"Earth Info value too large", 2,
+     earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900", {"99999999"}) + "\n"},
     {"Earth Info empty field missing", 2,
      earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900").replace(40, 1, "") + "\n"},
 };
