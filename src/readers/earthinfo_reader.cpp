@@ -1,45 +1,35 @@
 #include "readers/earthinfo_reader.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <span>
 #include <string_view>
 
 #include "output/calendar.h"
 #include "output/daily_writer.h"
 #include "readers/conversion_report.h"
+#include "readers/earthinfo_fields.h"
+#include "readers/earthinfo_lane.h"
 #include "record_io/fast_lanes.h"
+#include "record_io/lent_lines.h"
 #include "record_io/plain_records.h"
 #include "record_io/transfer.h"
 
-// An Earth Info file holds one day per line: four leading fields that are not
-// read, a date field MM/DD/YYYY, then 25 value fields in inches (hours 1 to 24
-// and the stated total of the day), each closed by "|" and followed by an empty
-// field. Every field is located within the 256 columns of the line buffer; the
-// numbers themselves are read through layouts from copies of their fields.
+// The reader of Earth Info files (earthinfo_fields.h). Every field is located
+// within the 256 columns of the line buffer; the numbers themselves are read
+// through layouts from copies of their fields. Lines of the common shape take
+// the fast lane (earthinfo_lane.h) instead.
 
 namespace precipconv {
+
+using namespace earthinfo;
+
 namespace {
 
 constexpr Layout line_layout = make_layout("A256");
 constexpr Layout date_layout = make_layout("I2, 1X, I2, 1X, I4");
-constexpr Layout value_layout = make_layout("F10.0");
-
-constexpr std::size_t line_columns = 256;
-constexpr std::size_t date_columns = 10;
-constexpr std::size_t field_columns = 10;
-constexpr int leading_fields = 4;
-constexpr int hours_per_day = 24;
-constexpr int value_fields = hours_per_day + 1;  // hours 1 to 24, then the stated total
-constexpr char separator = '|';
-
-// Added before truncating so that values whose real32 form lies just below a
-// whole hundredth (0.29 is 0.28999999) still give that hundredth.
-constexpr float hundredth_allowance = 0.0001f;
 
 // Conversion error codes: the stage of the record being converted.
 constexpr std::int16_t finding_date = 1;
@@ -51,7 +41,6 @@ constexpr std::int16_t after_value = 7;
 using LineBuffer = std::array<char, line_columns>;
 using DateCopy = std::array<char, date_columns>;
 using FieldText = std::array<char, field_columns>;
-using RecordValues = std::array<std::int32_t, value_fields>;
 
 // The stage reached last. It is kept in the reader session from record to
 // record and from one conversion of a dialogue to the next: a read failure
@@ -77,20 +66,6 @@ std::size_t date_field_index(const LineBuffer& line, std::size_t line_length, st
   return static_cast<std::size_t>(next - line.data());
 }
 
-// The fast lane of the date field: digits in all of its number columns read
-// as the layout's three integer fields (the columns between them are skipped).
-bool read_plain_date(const DateCopy& date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
-  if (!fast_lanes_on()) return false;
-  constexpr std::array<std::size_t, 8> number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
-  for (const std::size_t column : number_columns)
-    if (date[column] < '0' || date[column] > '9') return false;
-  const auto digit = [&date](std::size_t column) { return static_cast<std::int16_t>(date[column] - '0'); };
-  month = static_cast<std::int16_t>(digit(0) * 10 + digit(1));
-  day = static_cast<std::int16_t>(digit(3) * 10 + digit(4));
-  year = static_cast<std::int16_t>(((digit(6) * 10 + digit(7)) * 10 + digit(8)) * 10 + digit(9));
-  return true;
-}
-
 // Reads the date field and returns its day number; a date that does not
 // convert to a day stops the conversion before any value is read.
 std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std::int16_t input_unit,
@@ -102,24 +77,13 @@ std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t year = 0;
-  if (!read_plain_date(date_copy, month, day, year) &&
+  if (!(fast_lanes_on() && read_plain_date(date_copy.data(), month, day, year)) &&
       read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
     fail(input_unit, "the date field is not MM/DD/YYYY");
   if (trace_flag > 0) write_free_form(console, {date_copy});
   const std::int32_t record_day = day_number(year, month, day);
   if (record_day <= 0) fail(input_unit, "the date field is not a day of the calendar");
   return record_day;
-}
-
-// Whole hundredths of an inch, truncated toward zero; false when they do not
-// fit in an int32.
-bool to_hundredths(float inches, std::int32_t& hundredths) {
-  const double scaled = static_cast<double>(inches) * 100.0 + static_cast<double>(hundredth_allowance);
-  const double whole = std::trunc(scaled);
-  if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
-    return false;
-  hundredths = static_cast<std::int32_t>(whole);
-  return true;
 }
 
 void trace_value_field(int field_number, std::size_t field_index, std::size_t bar_index,
@@ -186,12 +150,36 @@ void check_stated_total(std::int32_t record_day, const RecordValues& values, std
                  "incorrect total: the stated total does not match the sum of the hours");
 }
 
+// Records the day of a line read and writes it.
+void convert_day(std::int32_t record_day, const RecordValues& values, std::int16_t input_unit,
+                 std::int16_t output_unit) {
+  enter_stage(after_record);
+  check_stated_total(record_day, values, input_unit);
+  daily_writer(output_unit, record_day, DayHours(values.data(), hours_per_day), WriterMode::add_day);
+}
+
+// The lines of the common shape that follow in the input unit's buffer, each
+// taken before its day is checked and written (a warning names its line).
+void convert_plain_lines(std::int16_t input_unit, std::int16_t output_unit, RecordValues& values) {
+  LentLines lines(input_unit);
+  if (!lines.lending()) return;
+  std::int32_t record_day = 0;
+  while (const std::size_t length = read_plain_day_line(lines.buffered(), lines.longest_record(), record_day, values)) {
+    lines.take(length);
+    convert_day(record_day, values, input_unit, output_unit);
+  }
+}
+
 }  // namespace
 
 void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
   LineBuffer line;
   RecordValues values;
+  // The lane writes no trace lines: with the trace on, every line takes the
+  // general path.
+  const bool plain_lane = trace_flag <= 0;
   for (;;) {
+    if (plain_lane) convert_plain_lines(input_unit, output_unit, values);
     const IoStatus status = read_fields(input_unit, line_layout, {std::span<char>(line)}, with_status);
     if (status < 0) return;
     if (status > 0) fail(input_unit, "the input cannot be read");
@@ -201,9 +189,7 @@ void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::in
     const std::size_t date_index = date_field_index(line, static_cast<std::size_t>(line_length), input_unit);
     const std::int32_t record_day = read_record_day(line, date_index, input_unit, trace_flag);
     read_value_fields(line, date_index, input_unit, trace_flag, values);
-    enter_stage(after_record);
-    check_stated_total(record_day, values, input_unit);
-    daily_writer(output_unit, record_day, DayHours(values.data(), hours_per_day), WriterMode::add_day);
+    convert_day(record_day, values, input_unit, output_unit);
   }
 }
 

@@ -29,8 +29,21 @@ using precipconv::testing::write_file;
 struct Case {
   const char* name;
   std::int16_t format_type;
-  std::string_view input;
+  std::string input;
 };
+
+// An Earth Info day line: the date, then the 24 hours and the stated total,
+// each field followed by an empty one.
+std::string earthinfo_line(std::string_view date, std::vector<std::string_view> fields = {},
+                           std::string_view prefix = "050843|COOP|HOURLY|HPCP|") {
+  const std::vector<std::string_view> usual = {"0.29", "0.12", "0.06", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                               "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.08",
+                                               "0.05", "0.14", "0.01", "0.06", "0.00", "0.00", "0.81"};
+  fields.insert(fields.end(), usual.begin() + static_cast<std::ptrdiff_t>(fields.size()), usual.end());
+  std::string line = std::string(prefix) + std::string(date) + "|";
+  for (const std::string_view field : fields) line += std::string(field) + "||";
+  return line;
+}
 
 const std::vector<Case> cases = {
     {"storm chain, CR LF", 1,
@@ -63,10 +76,49 @@ const std::vector<Case> cases = {
      "9 7 99999\r\n9 25 88\r\n8 901 1 2\n9 1 1\n9 8,,4\n9 25 1\n8,901,1,3\n9 2*5\n9 25\n8 901 1 4\n9 16#A 1\n"
      "9 25 0\n10\n"},
     {"NOAA end without line end", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 29\n9 25 29"},
+    {"Earth Info line ends, trailing blanks and text", 2,
+     earthinfo_line("01/01/1900") + "\n" + earthinfo_line("01/02/1900") + "\r\n" + earthinfo_line("01/03/1900") +
+         "    \n\n   \n" + earthinfo_line("01/04/1900") + "junk|after\r\n" + earthinfo_line("01/05/1900") + "\r\r\n" +
+         earthinfo_line("01/06/1900")},
+    {"Earth Info fields of other shapes", 2,
+     earthinfo_line("02/01/1900", {"12.34", "0.5", "7", ".25", "10", "0.125", "1234567", "9.99"}) + "\n" +
+         earthinfo_line("02/02/1900", {" 0.29", "0.29 ", "+0.12", "1E-2", "", "12345678", "0.2 9", "\t1"}) + "\n" +
+         earthinfo_line("02/03/1900", {"0.29", "0.12"}, "||||") + "\n" +
+         earthinfo_line("02/04/1900", {}, "a|b\tc|d|e|") + "\n" +
+         earthinfo_line("02/06/1900", {"0.29", "0.12", "0.06", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                       "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.08", "0.05", "0.14",
+                                       "0.01", "0.06", "0.00", "0.00", "9.99"}) +
+         "\n"},
+    // The first leading field widened so that the last empty field ends in
+    // column 256, 257 or (the total's bar) 259.
+    {"Earth Info line ending in column 256", 2,
+     earthinfo_line("03/01/1900", {}, std::string(88, 'x') + "|b|c|d|") + std::string(80, 'y') + "\n" +
+         earthinfo_line("03/02/1900", {}, std::string(88, 'x') + "|b|c|d|") + "\n"},
+    {"Earth Info empty field past column 256", 2,
+     earthinfo_line("03/01/1900") + "\n" + earthinfo_line("03/02/1900", {}, std::string(89, 'x') + "|b|c|d|") +
+         "\n"},
+    {"Earth Info closing bar past column 256", 2,
+     earthinfo_line("03/01/1900") + "\n" + earthinfo_line("03/02/1900", {}, std::string(91, 'x') + "|b|c|d|") +
+         "\n"},
+    {"Earth Info CR before the fourth bar", 2,
+     earthinfo_line("04/01/1900") + "\n" + "0508\r" + earthinfo_line("04/02/1900") + "\n"},
+    {"Earth Info CR in the date", 2, earthinfo_line("04/01/1900") + "\n" + earthinfo_line("04\r02/1900") + "\n"},
+    {"Earth Info CR after the date", 2,
+     earthinfo_line("04/01/1900") + "\n" + earthinfo_line("04/02/1900").replace(34, 1, "\r") + "\n"},
+    {"Earth Info date past the end of its month", 2,
+     earthinfo_line("05/01/1900") + "\n" + earthinfo_line("02/30/1900") + "\n"},
+    {"Earth Info value too large", 2,
+     earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900", {"99999999"}) + "\n"},
+    {"Earth Info empty field missing", 2,
+     earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900").replace(40, 1, "") + "\n"},
 };
 
+// Beside the default sizes: records cut at 6 and 40 characters read in blocks
+// of 7 and 3 bytes, day lines across blocks of 200 bytes, and records cut at
+// 256 characters.
 const std::vector<FileBufferSizes> buffer_sizes = {FileBufferSizes{}, FileBufferSizes{7, 6, 8},
-                                                   FileBufferSizes{3, 40, 5}};
+                                                   FileBufferSizes{3, 40, 5}, FileBufferSizes{200, 300, 64},
+                                                   FileBufferSizes{4096, 256, 64}};
 
 struct Outcome {
   RunResult run;

@@ -1,0 +1,46 @@
+#pragma once
+// The fields of an Earth Info day line, shared by the reader's general path
+// and its fast lane: four leading fields that are not read, a date field
+// MM/DD/YYYY, then 25 value fields in inches (hours 1 to 24 and the stated
+// total of the day), each closed by "|" and followed by an empty field, all
+// within the first 256 columns of the line.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "record_io/layout.h"
+
+namespace precipconv::earthinfo {
+
+inline constexpr std::size_t line_columns = 256;
+inline constexpr std::size_t date_columns = 10;
+inline constexpr std::size_t field_columns = 10;
+inline constexpr int leading_fields = 4;
+inline constexpr int hours_per_day = 24;
+inline constexpr int value_fields = hours_per_day + 1;  // hours 1 to 24, then the stated total
+inline constexpr char separator = '|';
+
+inline constexpr Layout value_layout = make_layout("F10.0");
+
+using RecordValues = std::array<std::int32_t, value_fields>;
+
+// Whole hundredths of an inch, truncated toward zero; false when they do not
+// fit in an int32.
+bool to_hundredths(float inches, std::int32_t& hundredths);
+
+// The fast lane of the date field (its 10 columns at `date`): digits in all of
+// its number columns read as the layout's three integer fields (the columns
+// between them are skipped). False, with nothing stored, for any other field.
+// Its callers ask fast_lanes_on().
+inline bool read_plain_date(const char* date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
+  constexpr std::array<std::size_t, 8> number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
+  for (const std::size_t column : number_columns)
+    if (date[column] < '0' || date[column] > '9') return false;
+  const auto digit = [date](std::size_t column) { return static_cast<std::int16_t>(date[column] - '0'); };
+  month = static_cast<std::int16_t>(digit(0) * 10 + digit(1));
+  day = static_cast<std::int16_t>(digit(3) * 10 + digit(4));
+  year = static_cast<std::int16_t>(((digit(6) * 10 + digit(7)) * 10 + digit(8)) * 10 + digit(9));
+  return true;
+}
+
+}  // namespace precipconv::earthinfo
