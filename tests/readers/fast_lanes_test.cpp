@@ -63,6 +63,23 @@ const std::vector<Case> cases = {
      "9 7 99999\r\n9 25 88\r\n8 901 1 2\n9 1 1\n9 8,,4\n9 25 1\n8,901,1,3\n9 2*5\n9 25\n8 901 1 4\n9 16#A 1\n"
      "9 25 0\n10\n"},
     {"NOAA end without line end", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 29\n9 25 29"},
+    {"NOAA short day records and their edges", 3,
+     "4 1901 1 1901 3\r\n8 901 1 1\r\n9 1 1\r\n9 25 1\r\n8 0901 01 0002\r\n9 0024 9999\r\n9 25 0\r\n"
+     "8 901 1 3 7\r\n9 2 2\r\n9 25 0\r\n8 901 1\r\n4\r\n9 3 3\r\n9 25 0\r\n8  901 1 5\r\n9 25 0\r\n"
+     "8 901 1 6 \r\n9 25 0\r\n8 901 1 7\n9 25 0\n8 901 1\t8\n9 25 0\n8 901 1 4\n9 1 5\n9 25 0\n"
+     "8 901 1 00009\n9 1 5\n9 25 0\n8 901 2 10\n9 25 0\n8 901 3 31\n9 25 0\n"},
+    {"NOAA short hour records and their edges", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 12\n9 1 0\n9 1 7\n9 24 1234\n9 2 10000\n9 3 01234\n9 4 5 6\n"
+     "9 5  6\n9 6 6 \n9 7\r8\n\n9 8 8\n9 2 -0\n9 25 1\n8 901 1 2\n10 25 0\n9 1 1\n"},
+    {"NOAA hour records that end the day wrongly", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 1\n9 0 5\n9 25 0\n"},
+    {"NOAA hour beyond the day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 26 5\n9 25 0\n"},
+    {"NOAA day record before the period", 3, "8 901 1 1\n9 1 1\n9 25 0\n4 1901 1 1901 1\n"},
+    {"NOAA day record beyond the calendar", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 1\n9 25 0\n8 9000 1 1\n9 1 1\n9 25 0\n"},
+    {"NOAA day record of no day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 3\n9 25 0\n8 901 13 1\n9 25 0\n"},
+    {"NOAA file ending inside a short day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 3\n9 2 4\n"},
+    {"NOAA day records only", 3, "4 1901 1 1901 1\n8 901 1 1\n8 901 1 2\n9 25 0\n10\n"},
 };
 
 const std::vector<FileBufferSizes> buffer_sizes = {FileBufferSizes{}, FileBufferSizes{7, 6, 8},
