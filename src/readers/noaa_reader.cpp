@@ -201,9 +201,8 @@ bool place_hour(NoaaConversion& c, Outcome& outcome) {
 // The hour records of the common short shape in a row, through the fast lane
 // of short integer lines, taken from the input together once they stop or the
 // day ends. False when the day has ended.
-bool collect_short_hours(NoaaConversion& c, Outcome& outcome) {
+bool collect_short_hours(NoaaConversion& c, ShortIntegerLines& lines, Outcome& outcome) {
   HourRecord& h = c.hour;
-  ShortIntegerLines lines(c.input_unit);
   bool goes_on = true;
   for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read(fields);) {
     c.record_code = fields[0];
@@ -217,8 +216,8 @@ bool collect_short_hours(NoaaConversion& c, Outcome& outcome) {
 
 // The plain hour records in a row, through the fast lanes, taken from the
 // input together once they stop or the day ends. False when the day has ended.
-bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
-  if (!collect_short_hours(c, outcome)) return false;
+bool collect_plain_hours(NoaaConversion& c, ShortIntegerLines& short_lines, Outcome& outcome) {
+  if (!collect_short_hours(c, short_lines, outcome)) return false;
   HourRecord& h = c.hour;
   PlainLines lines(c.input_unit);
   bool goes_on = true;
@@ -232,27 +231,30 @@ bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
   return goes_on;
 }
 
-// Hour records up to the day end record.
-Outcome collect_hours(NoaaConversion& c) {
+// Hour records up to the day end record, the first of them looked at through
+// `short_lines`, which must stand where the unit stands.
+Outcome collect_hours(NoaaConversion& c, ShortIntegerLines& short_lines) {
   HourRecord& h = c.hour;
   Outcome outcome = Outcome::go_on;
   for (;;) {
-    if (!collect_plain_hours(c, outcome)) return outcome;
+    if (!collect_plain_hours(c, short_lines, outcome)) return outcome;
     c.record_code = 0;
     h = HourRecord{};
     const IoStatus status = read_hour_record(c);
     if (status == io_status::end_of_file) return fail(c, bad_day, "the file ends inside a day");
     if (status != io_status::done) return fail(c, bad_day, "an hour record is not a record of numbers");
     if (!place_hour(c, outcome)) return outcome;
+    // The general read has moved the unit.
+    short_lines = ShortIntegerLines(c.input_unit);
   }
 }
 
-// A day record whose record code has been read (and, for the fast lane, its
-// date too: `read_again` false).
-Outcome take_day_record(NoaaConversion& c, bool read_again) {
+// A day record whose record code has been read; through the fast lane its date
+// too, and `lines_after_it` then stands right after it.
+Outcome take_day_record(NoaaConversion& c, ShortIntegerLines* lines_after_it) {
   // A day needs the period that it belongs to.
   if (!c.period_open) return fail(c, bad_period, "a day record comes before any period record");
-  if (read_again && !read_day_record(c)) return fail(c, bad_day, "the day record's year is beyond the calendar");
+  if (lines_after_it == nullptr && !read_day_record(c)) return fail(c, bad_day, "the day record's year is beyond the calendar");
   // The trace line shows the date before it is checked.
   const DayRecord& d = c.day;
   if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});
@@ -260,20 +262,24 @@ Outcome take_day_record(NoaaConversion& c, bool read_again) {
   const std::int32_t new_day = day_number(d.year, d.month, d.day);
   if (new_day <= 0) return fail(c, bad_day, "the day record does not give a day of the calendar");
   open_day(c, new_day);
-  return collect_hours(c);
+  // The lines after the day record are still the unit's next ones: writing
+  // the days does not touch the input.
+  if (lines_after_it != nullptr) return collect_hours(c, *lines_after_it);
+  ShortIntegerLines lines(c.input_unit);
+  return collect_hours(c, lines);
 }
 
 // A day record of the common short shape, read whole at once through the fast
 // lane, its code and date set as reading the code and then the record again
 // would set them. False, with nothing read, for any other record.
-bool read_short_day_record(NoaaConversion& c) {
-  ShortIntegerLines lines(c.input_unit);
+bool read_short_day_record(NoaaConversion& c, ShortIntegerLines& lines) {
   std::array<std::int16_t, 4> fields{};
   if (!lines.read(fields) || fields[0] != day_record) return false;
   lines.take();
   c.record_code = fields[0];
-  // Four digits at most: the year always fits.
-  return set_day(c, fields[1], fields[2], fields[3]);
+  // Four digits at most: the year always fits an int16.
+  c.day = DayRecord{static_cast<std::int16_t>(fields[1] + year_field_base), fields[2], fields[3]};
+  return true;
 }
 
 // The record code read alone, as the first look at a record.
@@ -287,8 +293,8 @@ IoStatus read_record_code(NoaaConversion& c) {
 // One record, from its record code on.
 Outcome take_record(NoaaConversion& c) {
   Outcome outcome = Outcome::go_on;
-  if (read_short_day_record(c)) {
-    outcome = take_day_record(c, false);
+  if (ShortIntegerLines lines(c.input_unit); read_short_day_record(c, lines)) {
+    outcome = take_day_record(c, &lines);
   } else {
     const IoStatus status = read_record_code(c);
     if (status == io_status::end_of_file) return Outcome::end_of_data;
@@ -296,7 +302,7 @@ Outcome take_record(NoaaConversion& c) {
     if (c.record_code == period_record)
       outcome = take_period_record(c);
     else if (c.record_code == day_record)
-      outcome = take_day_record(c, true);
+      outcome = take_day_record(c, nullptr);
   }
   if (outcome != Outcome::go_on) return outcome;
   // The end record, and a day end record or skipped line with its code.
