@@ -17,7 +17,10 @@
 // opens a day whose hour records follow, and a day end record (hour 25) closes
 // it. Every day of a period is delivered, the days the file does not list as
 // dry days. Each record's code is read alone first; the line is then read again
-// whole once the code says what it is.
+// whole once the code says what it is. The common short day and hour records
+// ("8 901 1 4", "9 12 6") are read whole at once by a fast lane instead, each
+// taken from the input before anything is written or reported, as the general
+// reads would have taken it.
 //
 // Nothing is kept from one conversion to the next: a call starts with all its
 // state zero.
