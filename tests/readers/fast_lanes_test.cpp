@@ -71,6 +71,9 @@ const std::vector<Case> cases = {
     {"NOAA short hour records and their edges", 3,
      "4 1901 1 1901 1\n8 901 1 1\n9 1 12\n9 1 0\n9 1 7\n9 24 1234\n9 2 10000\n9 3 01234\n9 4 5 6\n"
      "9 5  6\n9 6 6 \n9 7\r8\n\n9 8 8\n9 2 -0\n9 25 1\n8 901 1 2\n10 25 0\n9 1 1\n"},
+    {"NOAA short records with other characters", 3,
+     "4 1901 1 1901 1\r\n8 901 1 1\r\n9 1 A\r\n9 2 3:\r\n9 3 \xb5\r\n9 4 5x\r\n9 5 6,\r\n9 6 7\r\r\n9 7\t8\r\n"
+     "9 8 9\r9\r\n9 9 1/\r\n9 10 2\r\n8 1000 10 10\r\n9 11 3\r\n9 25 0\r\n8 901 1 2       \r\n9 25 0\r\n"},
     {"NOAA hour records that end the day wrongly", 3,
      "4 1901 1 1901 1\n8 901 1 1\n9 1 1\n9 0 5\n9 25 0\n"},
     {"NOAA hour beyond the day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 26 5\n9 25 0\n"},
