@@ -257,7 +257,8 @@ Outcome collect_hours(NoaaConversion& c, ShortIntegerLines& short_lines) {
 Outcome take_day_record(NoaaConversion& c, ShortIntegerLines* lines_after_it) {
   // A day needs the period that it belongs to.
   if (!c.period_open) return fail(c, bad_period, "a day record comes before any period record");
-  if (lines_after_it == nullptr && !read_day_record(c)) return fail(c, bad_day, "the day record's year is beyond the calendar");
+  if (lines_after_it == nullptr && !read_day_record(c))
+    return fail(c, bad_day, "the day record's year is beyond the calendar");
   // The trace line shows the date before it is checked.
   const DayRecord& d = c.day;
   if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});

@@ -60,13 +60,14 @@ inline std::uint32_t byte_bits(std::uint64_t first, std::uint64_t second) {
 // word of four, zeros before them (what a later byte borrows is shifted out
 // with it), then pairs of digits are made in bytes 0 and 2, then one multiply
 // puts the first pair times 100 plus the second in bits 16 to 31. `bad` gets
-// a high bit when a byte was no digit (above '9': 10 or more once '0' is
-// taken).
+// a high bit when a byte was no digit: 10 or more once '0' is taken, which
+// adding 0x76 shows in the high bit, or a byte of 0xBA or more, which that
+// addition would carry out of, so its own high bit is looked at as well.
 inline std::int16_t small_value(const char* p, unsigned length, std::uint32_t& bad) {
   std::uint32_t word = 0;
   std::memcpy(&word, p, sizeof word);
   const std::uint32_t digits = (word - 0x30303030U) << (8 * (max_digits - length));
-  bad |= (digits + 0x76767676U) & 0x80808080U;
+  bad |= (digits | (digits + 0x76767676U)) & 0x80808080U;
   const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
   return static_cast<std::int16_t>((pairs * ((100U << 16) + 1)) >> 16);
 }
