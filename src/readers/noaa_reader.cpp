@@ -8,6 +8,7 @@
 #include "output/daily_writer.h"
 #include "readers/conversion_report.h"
 #include "record_io/plain_records.h"
+#include "record_io/short_integer_lines.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -16,7 +17,10 @@
 // opens a day whose hour records follow, and a day end record (hour 25) closes
 // it. Every day of a period is delivered, the days the file does not list as
 // dry days. Each record's code is read alone first; the line is then read again
-// whole once the code says what it is.
+// whole once the code says what it is. The common short day and hour records
+// ("8 901 1 4", "9 12 6") are read whole at once by a fast lane instead, each
+// taken from the input before anything is written or reported, as the general
+// reads would have taken it.
 //
 // Nothing is kept from one conversion to the next: a call starts with all its
 // state zero.
@@ -141,25 +145,29 @@ Outcome take_period_record(NoaaConversion& c) {
   return Outcome::go_on;
 }
 
-// Reads the day record's date; false when its year does not fit an int16.
+// The day record's date from its fields; false when its year does not fit an
+// int16.
+bool set_day(NoaaConversion& c, std::int16_t year_field, std::int16_t month, std::int16_t day) {
+  const std::int32_t year = std::int32_t{year_field} + year_field_base;
+  if (year > last_int16_year) return false;
+  c.day = DayRecord{static_cast<std::int16_t>(year), month, day};
+  return true;
+}
+
+// Reads the day record again, whole; false when its year does not fit an
+// int16.
 bool read_day_record(NoaaConversion& c) {
-  std::int16_t year_field = 0;
-  DayRecord& d = c.day;
-  d = DayRecord{};
   back_up_record(c.input_unit);
   c.record_code = 0;
   if (std::array<std::int16_t, 4> fields{}; read_plain_integer_record(c.input_unit, fields)) {
     c.record_code = fields[0];
-    year_field = fields[1];
-    d.month = fields[2];
-    d.day = fields[3];
-  } else {
-    read_free_form(c.input_unit, {c.record_code, year_field, d.month, d.day});
+    return set_day(c, fields[1], fields[2], fields[3]);
   }
-  const std::int32_t year = std::int32_t{year_field} + year_field_base;
-  if (year > last_int16_year) return false;
-  d.year = static_cast<std::int16_t>(year);
-  return true;
+  std::int16_t year_field = 0;
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  read_free_form(c.input_unit, {c.record_code, year_field, month, day});
+  return set_day(c, year_field, month, day);
 }
 
 // Opens the day of a day record: the day in progress goes out, then the dry
@@ -193,9 +201,26 @@ bool place_hour(NoaaConversion& c, Outcome& outcome) {
   return true;
 }
 
-// The plain hour records in a row, through the fast lane, taken from the input
-// together once they stop or the day ends. False when the day has ended.
-bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
+// The hour records of the common short shape in a row, through the fast lane
+// of short integer lines, taken from the input together once they stop or the
+// day ends. False when the day has ended.
+bool collect_short_hours(NoaaConversion& c, ShortIntegerLines& lines, Outcome& outcome) {
+  HourRecord& h = c.hour;
+  bool goes_on = true;
+  for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read(fields);) {
+    c.record_code = fields[0];
+    h.hour = fields[1];
+    h.amount = fields[2];
+    goes_on = place_hour(c, outcome);
+  }
+  lines.take();
+  return goes_on;
+}
+
+// The plain hour records in a row, through the fast lanes, taken from the
+// input together once they stop or the day ends. False when the day has ended.
+bool collect_plain_hours(NoaaConversion& c, ShortIntegerLines& short_lines, Outcome& outcome) {
+  if (!collect_short_hours(c, short_lines, outcome)) return false;
   HourRecord& h = c.hour;
   PlainLines lines(c.input_unit);
   bool goes_on = true;
@@ -209,25 +234,31 @@ bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
   return goes_on;
 }
 
-// Hour records up to the day end record.
-Outcome collect_hours(NoaaConversion& c) {
+// Hour records up to the day end record, the first of them looked at through
+// `short_lines`, which must stand where the unit stands.
+Outcome collect_hours(NoaaConversion& c, ShortIntegerLines& short_lines) {
   HourRecord& h = c.hour;
   Outcome outcome = Outcome::go_on;
   for (;;) {
-    if (!collect_plain_hours(c, outcome)) return outcome;
+    if (!collect_plain_hours(c, short_lines, outcome)) return outcome;
     c.record_code = 0;
     h = HourRecord{};
     const IoStatus status = read_hour_record(c);
     if (status == io_status::end_of_file) return fail(c, bad_day, "the file ends inside a day");
     if (status != io_status::done) return fail(c, bad_day, "an hour record is not a record of numbers");
     if (!place_hour(c, outcome)) return outcome;
+    // The general read has moved the unit.
+    short_lines = ShortIntegerLines(c.input_unit);
   }
 }
 
-Outcome take_day_record(NoaaConversion& c) {
+// A day record whose record code has been read; through the fast lane its date
+// too, and `lines_after_it` then stands right after it.
+Outcome take_day_record(NoaaConversion& c, ShortIntegerLines* lines_after_it) {
   // A day needs the period that it belongs to.
   if (!c.period_open) return fail(c, bad_period, "a day record comes before any period record");
-  if (!read_day_record(c)) return fail(c, bad_day, "the day record's year is beyond the calendar");
+  if (lines_after_it == nullptr && !read_day_record(c))
+    return fail(c, bad_day, "the day record's year is beyond the calendar");
   // The trace line shows the date before it is checked.
   const DayRecord& d = c.day;
   if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});
@@ -235,23 +266,48 @@ Outcome take_day_record(NoaaConversion& c) {
   const std::int32_t new_day = day_number(d.year, d.month, d.day);
   if (new_day <= 0) return fail(c, bad_day, "the day record does not give a day of the calendar");
   open_day(c, new_day);
-  return collect_hours(c);
+  // The lines after the day record are still the unit's next ones: writing
+  // the days does not touch the input.
+  if (lines_after_it != nullptr) return collect_hours(c, *lines_after_it);
+  ShortIntegerLines lines(c.input_unit);
+  return collect_hours(c, lines);
+}
+
+// A day record of the common short shape, read whole at once through the fast
+// lane, its code and date set as reading the code and then the record again
+// would set them. False, with nothing read, for any other record.
+bool read_short_day_record(NoaaConversion& c, ShortIntegerLines& lines) {
+  std::array<std::int16_t, 4> fields{};
+  if (!lines.read(fields) || fields[0] != day_record) return false;
+  lines.take();
+  c.record_code = fields[0];
+  // Four digits at most: the year always fits an int16.
+  c.day = DayRecord{static_cast<std::int16_t>(fields[1] + year_field_base), fields[2], fields[3]};
+  return true;
+}
+
+// The record code read alone, as the first look at a record.
+IoStatus read_record_code(NoaaConversion& c) {
+  c.record_code = 0;
+  return read_plain_integer_record(c.input_unit, std::span(&c.record_code, 1))
+             ? io_status::done
+             : read_free_form(c.input_unit, {c.record_code}, with_status);
 }
 
 // One record, from its record code on.
 Outcome take_record(NoaaConversion& c) {
-  c.record_code = 0;
-  const IoStatus status = read_plain_integer_record(c.input_unit, std::span(&c.record_code, 1))
-                              ? io_status::done
-                              : read_free_form(c.input_unit, {c.record_code}, with_status);
-  if (status == io_status::end_of_file) return Outcome::end_of_data;
-  if (status != io_status::done) return fail(c, unreadable_record_code, "the record code is not a number");
-
   Outcome outcome = Outcome::go_on;
-  if (c.record_code == period_record)
-    outcome = take_period_record(c);
-  else if (c.record_code == day_record)
-    outcome = take_day_record(c);
+  if (ShortIntegerLines lines(c.input_unit); read_short_day_record(c, lines)) {
+    outcome = take_day_record(c, &lines);
+  } else {
+    const IoStatus status = read_record_code(c);
+    if (status == io_status::end_of_file) return Outcome::end_of_data;
+    if (status != io_status::done) return fail(c, unreadable_record_code, "the record code is not a number");
+    if (c.record_code == period_record)
+      outcome = take_period_record(c);
+    else if (c.record_code == day_record)
+      outcome = take_day_record(c, nullptr);
+  }
   if (outcome != Outcome::go_on) return outcome;
   // The end record, and a day end record or skipped line with its code.
   return c.record_code == end_record ? Outcome::end_of_data : Outcome::go_on;

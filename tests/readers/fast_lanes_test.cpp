@@ -45,7 +45,30 @@ std::string earthinfo_line(std::string_view date, std::vector<std::string_view> 
   return line;
 }
 
-const std::vector<Case> cases = {
+// Records just short of the short plain shape of a NOAA record, each between
+// plain days in a file of its own: many of them end the conversion.
+const char* const odd_noaa_records[] = {
+    "9 1 A",      "9 2 3:",   "9 3 \xb5",     "9 4 5x",    "9 5 6,",      "9 6 7\r",   "9 7\t8",
+    "9 8 9\r9",   "9 9 1/",   "9 \xba" "1 1", "9 2 \xff",  "9 1 \xca\xcb", "9 1 12345", "9 25",
+    "8 \xca\xcb" "8 1 3", "8 901 1 2       ", "8 1000 10 10", "8 901 1 1 1 1", "8 9999 12 31", "10 25 0",
+};
+
+std::vector<std::string> odd_noaa_inputs() {
+  std::vector<std::string> inputs;
+  for (const char* record : odd_noaa_records)
+    inputs.push_back(std::string("4 1901 1 1901 1\r\n8 901 1 1\r\n9 1 5\r\n") + record +
+                     "\r\n9 2 3\r\n9 25 0\r\n8 901 1 2\r\n9 3 4\r\n9 25 0\r\n");
+  return inputs;
+}
+
+const std::vector<std::string> odd_noaa_files = odd_noaa_inputs();
+
+std::vector<Case> with_odd_noaa_records(std::vector<Case> all) {
+  for (const std::string& input : odd_noaa_files) all.push_back({"NOAA record just short of plain", 3, input});
+  return all;
+}
+
+const std::vector<Case> cases = with_odd_noaa_records({
     {"storm chain, CR LF", 1,
      "K7 storm file\r\n00 1 1 1   3   7\r\n29\r\n12\r\n6\r\n00 1 1 8   5  30\r\n8\r\n5\r\n14\r\n1\r\n6\r\n"},
     {"storm values near plain", 1,
@@ -111,7 +134,24 @@ const std::vector<Case> cases = {
      earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900", {"99999999"}) + "\n"},
     {"Earth Info empty field missing", 2,
      earthinfo_line("05/01/1900") + "\n" + earthinfo_line("05/02/1900").replace(40, 1, "") + "\n"},
-};
+    {"NOAA short day records and their edges", 3,
+     "4 1901 1 1901 3\r\n8 901 1 1\r\n9 1 1\r\n9 25 1\r\n8 0901 01 0002\r\n9 0024 9999\r\n9 25 0\r\n"
+     "8 901 1 3 7\r\n9 2 2\r\n9 25 0\r\n8 901 1\r\n4\r\n9 3 3\r\n9 25 0\r\n8  901 1 5\r\n9 25 0\r\n"
+     "8 901 1 6 \r\n9 25 0\r\n8 901 1 7\n9 25 0\n8 901 1\t8\n9 25 0\n8 901 1 4\n9 1 5\n9 25 0\n"
+     "8 901 1 00009\n9 1 5\n9 25 0\n8 901 2 10\n9 25 0\n8 901 3 31\n9 25 0\n"},
+    {"NOAA short hour records and their edges", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 12\n9 1 0\n9 1 7\n9 24 1234\n9 2 10000\n9 3 01234\n9 4 5 6\n"
+     "9 5  6\n9 6 6 \n9 7\r8\n\n9 8 8\n9 2 -0\n9 25 1\n8 901 1 2\n10 25 0\n9 1 1\n"},
+    {"NOAA hour records that end the day wrongly", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 1\n9 0 5\n9 25 0\n"},
+    {"NOAA hour beyond the day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 26 5\n9 25 0\n"},
+    {"NOAA day record before the period", 3, "8 901 1 1\n9 1 1\n9 25 0\n4 1901 1 1901 1\n"},
+    {"NOAA day record beyond the calendar", 3,
+     "4 1901 1 1901 1\n8 901 1 1\n9 1 1\n9 25 0\n8 9000 1 1\n9 1 1\n9 25 0\n"},
+    {"NOAA day record of no day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 3\n9 25 0\n8 901 13 1\n9 25 0\n"},
+    {"NOAA file ending inside a short day", 3, "4 1901 1 1901 1\n8 901 1 1\n9 1 3\n9 2 4\n"},
+    {"NOAA day records only", 3, "4 1901 1 1901 1\n8 901 1 1\n8 901 1 2\n9 25 0\n10\n"},
+});
 
 // Beside the default sizes: records cut at 6 and 40 characters read in blocks
 // of 7 and 3 bytes, day lines across blocks of 200 bytes, and records cut at
@@ -141,8 +181,8 @@ TEST(FastLanes, GiveTheGeneralPathsBytesForPlainAndNearlyPlainInputs) {
   TempDir dir;
   for (const Case& c : cases) {
     for (const FileBufferSizes& sizes : buffer_sizes) {
-      SCOPED_TRACE(std::string(c.name) + ", read block " + std::to_string(sizes.read_block) + ", longest record " +
-                   std::to_string(sizes.max_record));
+      SCOPED_TRACE(std::string(c.name) + " [" + std::string(c.input) + "], read block " +
+                   std::to_string(sizes.read_block) + ", longest record " + std::to_string(sizes.max_record));
       const Outcome on = convert(c, sizes, true);
       const Outcome off = convert(c, sizes, false);
       EXPECT_EQ(on.run.exit_status, off.run.exit_status);
@@ -183,7 +223,7 @@ std::string outcome_text(const Case& c, bool fast_lanes) {
 TEST(FastLanes, LeaveTheOutcomeOfAConversionAsItIs) {
   TempDir dir;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " [" + std::string(c.input) + "]");
     EXPECT_EQ(outcome_text(c, true), outcome_text(c, false));
   }
 }

@@ -1,0 +1,135 @@
+#pragma once
+// A fast lane of the record layer for records of a few small integers, such
+// as "9 12 6": the separators of each line are found in its first 16 bytes at
+// once, as a bit mask, and each value is read from one word, without a branch
+// on a digit count. Like
+// PlainLines it reads records of a unit's buffered lines without stepping
+// the unit, which take() then steps over them all at once, as the general
+// reads would have. Nothing else may read the unit, or ask where it stands,
+// between a read here and take(). With the fast lanes off, or on a unit
+// without a buffer, it reads nothing.
+//
+// The read is defined here, and always inlined, so that the values stay in
+// registers: stored as int16 and loaded back as wider words, they would wait
+// for the stores to reach the cache.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace precipconv {
+
+class RecordSource;
+
+namespace short_lines {
+
+// The bytes of a line looked at for its separators, and the most digits of a
+// value.
+inline constexpr std::size_t window = 16;
+inline constexpr unsigned max_digits = 4;
+// Bytes that may be loaded: a value's 4-byte word from at most the window's
+// 16th byte on, and the LF after a CR just past the window.
+inline constexpr std::ptrdiff_t bytes_needed = window + 8;
+
+inline constexpr std::uint64_t ones = 0x0101010101010101;
+inline constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+inline constexpr std::uint64_t high_bits = 0x8080808080808080;
+
+inline std::uint64_t load_word(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// 0x80 in each byte below '0' (blanks, tabs, CR, LF, signs, commas...): its
+// low seven bits plus 0x50 stay below 0x80 and the byte's own high bit is
+// clear. No carry crosses a byte.
+inline std::uint64_t below_digits(std::uint64_t word) {
+  return ~(((word & low7) + ones * (0x80 - '0')) | word) & high_bits;
+}
+
+// The flagged bytes of two words as the bits of a 16-bit mask, the first
+// byte the lowest bit.
+inline std::uint32_t byte_bits(std::uint64_t first, std::uint64_t second) {
+  constexpr std::uint64_t gather = 0x0102040810204080;
+  return static_cast<std::uint32_t>((((first >> 7) * gather) >> 56) | ((((second >> 7) * gather) >> 56) << 8));
+}
+
+// The 1 to 4 bytes at p, none below '0', as a value: they go to the top of a
+// word of four, zeros before them (what a later byte borrows is shifted out
+// with it), then pairs of digits are made in bytes 0 and 2, then one multiply
+// puts the first pair times 100 plus the second in bits 16 to 31. `bad` gets
+// a high bit when a byte was no digit: 10 or more once '0' is taken, which
+// adding 0x76 shows in the high bit, or a byte of 0xBA or more, which that
+// addition would carry out of, so its own high bit is looked at as well.
+inline std::int16_t small_value(const char* p, unsigned length, std::uint32_t& bad) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  const std::uint32_t digits = (word - 0x30303030U) << (8 * (max_digits - length));
+  bad |= (digits | (digits + 0x76767676U)) & 0x80808080U;
+  const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
+  return static_cast<std::int16_t>((pairs * ((100U << 16) + 1)) >> 16);
+}
+
+}  // namespace short_lines
+
+class ShortIntegerLines {
+ public:
+  explicit ShortIntegerLines(std::int16_t unit);
+
+  // The next record, when it is exactly N (1 to 4) unsigned integers of 1 to
+  // 4 digits each, one blank between two of them, and its LF or CR LF within
+  // its first 16 bytes: the values that a free-form read of N int16 items
+  // gives. False, with nothing read and `values` unspecified, for any other
+  // record, and for one whose end is not buffered or which the longest-record
+  // limit might cut.
+  template <std::size_t N>
+  [[gnu::always_inline]] inline bool read(std::array<std::int16_t, N>& values);
+
+  // Steps the unit over the records read here.
+  void take();
+
+ private:
+  RecordSource* source_ = nullptr;
+  const char* begin_ = nullptr;  // the next record of the unit
+  const char* end_ = nullptr;    // the end of the buffered bytes
+  std::size_t longest_ = 0;
+  const char* next_ = nullptr;  // the next record after those read here
+  const char* last_ = nullptr;  // the record read here last
+  std::size_t records_ = 0;     // read here and not yet taken
+};
+
+template <std::size_t N>
+bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
+  static_assert(N >= 1 && N <= 4);
+  using namespace short_lines;
+  const char* const line = next_;
+  // No source: begin_ and end_ are both null.
+  if (end_ - line < bytes_needed) return false;
+  // The first separators end the values: N - 1 blanks, then a CR or an LF.
+  std::uint32_t separators = byte_bits(below_digits(load_word(line)), below_digits(load_word(line + 8)));
+  std::uint32_t bad = 0;
+  unsigned start = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    // No separator left gives 32: too long a value.
+    const auto stop = static_cast<unsigned>(std::countr_zero(separators));
+    separators &= separators - 1;
+    // 1 to 4 characters (an empty value wraps round).
+    if (stop - start - 1 >= max_digits) return false;
+    if (i + 1 < N && line[stop] != ' ') return false;
+    values[i] = small_value(line + start, stop - start, bad);
+    start = stop + 1;
+  }
+  // The last value's separator: an LF, or a CR and then an LF.
+  const unsigned value_end = start - 1;
+  const unsigned line_feed = value_end + (line[value_end] == '\r' ? 1U : 0U);
+  // The readable part must not be cut by the longest-record limit.
+  if (bad != 0 || line[line_feed] != '\n' || line_feed + 1 >= longest_) return false;
+  last_ = line;
+  next_ = line + line_feed + 1;
+  ++records_;
+  return true;
+}
+
+}  // namespace precipconv
