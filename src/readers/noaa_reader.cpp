@@ -224,18 +224,23 @@ bool collect_plain_hours(NoaaConversion& c, ShortIntegerLines& short_lines, Outc
   HourRecord& h = c.hour;
   PlainLines lines(c.input_unit);
   bool goes_on = true;
+  bool read_any = false;
   for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read_integer_record(fields);) {
+    read_any = true;
     c.record_code = fields[0];
     h.hour = fields[1];
     h.amount = fields[2];
     goes_on = place_hour(c, outcome);
   }
   lines.take();
+  // The unit has moved past where `short_lines` stands.
+  if (read_any) short_lines = ShortIntegerLines(c.input_unit);
   return goes_on;
 }
 
 // Hour records up to the day end record, the first of them looked at through
-// `short_lines`, which must stand where the unit stands.
+// `short_lines`, which must stand where the unit stands, and does so again
+// after them.
 Outcome collect_hours(NoaaConversion& c, ShortIntegerLines& short_lines) {
   HourRecord& h = c.hour;
   Outcome outcome = Outcome::go_on;
@@ -244,11 +249,11 @@ Outcome collect_hours(NoaaConversion& c, ShortIntegerLines& short_lines) {
     c.record_code = 0;
     h = HourRecord{};
     const IoStatus status = read_hour_record(c);
+    // The general read has moved the unit.
+    short_lines = ShortIntegerLines(c.input_unit);
     if (status == io_status::end_of_file) return fail(c, bad_day, "the file ends inside a day");
     if (status != io_status::done) return fail(c, bad_day, "an hour record is not a record of numbers");
     if (!place_hour(c, outcome)) return outcome;
-    // The general read has moved the unit.
-    short_lines = ShortIntegerLines(c.input_unit);
   }
 }
 
@@ -294,10 +299,11 @@ IoStatus read_record_code(NoaaConversion& c) {
              : read_free_form(c.input_unit, {c.record_code}, with_status);
 }
 
-// One record, from its record code on.
-Outcome take_record(NoaaConversion& c) {
+// One record, from its record code on, the short day record looked at
+// through `lines`, which stands where the unit stands, before and after.
+Outcome take_record(NoaaConversion& c, ShortIntegerLines& lines) {
   Outcome outcome = Outcome::go_on;
-  if (ShortIntegerLines lines(c.input_unit); read_short_day_record(c, lines)) {
+  if (read_short_day_record(c, lines)) {
     outcome = take_day_record(c, &lines);
   } else {
     const IoStatus status = read_record_code(c);
@@ -307,6 +313,8 @@ Outcome take_record(NoaaConversion& c) {
       outcome = take_period_record(c);
     else if (c.record_code == day_record)
       outcome = take_day_record(c, nullptr);
+    // The general reads have moved the unit.
+    lines = ShortIntegerLines(c.input_unit);
   }
   if (outcome != Outcome::go_on) return outcome;
   // The end record, and a day end record or skipped line with its code.
@@ -321,8 +329,11 @@ void noaa_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t
   c.output_unit = output_unit;
   c.trace_flag = trace_flag;
 
+  // The buffered lines stay the lane's from record to record, until a
+  // general read moves the unit on.
+  ShortIntegerLines lines(input_unit);
   Outcome outcome = Outcome::go_on;
-  while (outcome == Outcome::go_on) outcome = take_record(c);
+  while (outcome == Outcome::go_on) outcome = take_record(c, lines);
 
   if (outcome == Outcome::end_of_data)
     end_period(c);
