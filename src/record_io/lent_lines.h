@@ -9,29 +9,31 @@
 #include <cstdint>
 #include <string_view>
 
-namespace precipconv {
+#include "record_io/line_cursor.h"
 
-class RecordSource;
+namespace precipconv {
 
 class LentLines {
  public:
-  explicit LentLines(std::int16_t unit);
+  explicit LentLines(std::int16_t unit) : cursor_(unit) {}
 
-  bool lending() const { return source_ != nullptr; }
+  bool lending() const { return cursor_.lending(); }
   // The bytes from the next line's start to the end of what the unit holds:
   // whole lines and perhaps the beginning of one.
-  std::string_view buffered() const { return {next_, static_cast<std::size_t>(end_ - next_)}; }
+  std::string_view buffered() const {
+    return {cursor_.next(), static_cast<std::size_t>(cursor_.end() - cursor_.next())};
+  }
   // The longest readable part of a record that the unit's read keeps.
-  std::size_t longest_record() const { return longest_; }
+  std::size_t longest_record() const { return cursor_.longest_record(); }
   // Takes the next line: its first `length` bytes of buffered(), ending with
   // its LF.
-  void take(std::size_t length);
+  void take(std::size_t length) {
+    cursor_.took_record(cursor_.next(), cursor_.next() + length);
+    cursor_.take();
+  }
 
  private:
-  RecordSource* source_ = nullptr;
-  const char* next_ = nullptr;
-  const char* end_ = nullptr;
-  std::size_t longest_ = 0;
+  LineCursor cursor_;
 };
 
 }  // namespace precipconv

@@ -8,9 +8,7 @@
 #include <string_view>
 
 #include "record_io/blank_or_tab.h"
-#include "record_io/fast_lanes.h"
 #include "record_io/field_input.h"
-#include "record_io/unit_table.h"
 
 namespace precipconv {
 
@@ -24,8 +22,6 @@ bool is_digit(char c) { return static_cast<unsigned>(c) - unsigned{'0'} < 10; }
 // Characters that end a free-form value and, after the last item, the statement.
 bool ends_value(char c) { return is_blank_or_tab(c) || c == ',' || c == '/' || c == '\r' || c == '\n'; }
 
-// The buffered lines of an open unit, when the lanes are on.
-RecordSource* lane_source(std::int16_t unit) { return fast_lanes_on() ? unit_source(unit) : nullptr; }
 
 // The LF that ends the line beginning at `start`, or nullptr when it is not
 // buffered or the line's readable part may be cut. Eight bytes are looked at
@@ -234,58 +230,34 @@ void sixteen_column_values(const std::array<std::uint64_t, 2>& digit_values, con
 
 }  // namespace
 
-PlainLines::PlainLines(std::int16_t unit) : source_(lane_source(unit)) {
-  if (source_ == nullptr) return;
-  const std::string_view lines = source_->buffered_lines();
-  begin_ = lines.data();
-  end_ = begin_ + lines.size();
-  longest_ = source_->longest_record();
-  next_ = begin_;
-  last_ = begin_;
-}
-
-void PlainLines::took_record(const char* start, const char* next) {
-  last_ = start;
-  next_ = next;
-  ++records_;
-}
-
-void PlainLines::take() {
-  if (records_ == 0) return;
-  source_->take_lines(static_cast<std::size_t>(last_ - begin_), static_cast<std::size_t>(next_ - begin_), records_);
-  begin_ = next_;
-  last_ = next_;
-  records_ = 0;
-}
-
 std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
-  if (source_ == nullptr) return 0;
+  if (!cursor_.lending()) return 0;
   std::size_t taken = 0;
   // A line of seven digits and its LF must fit the longest record; eight
   // bytes of it are read at once.
-  const bool by_words = longest_ >= 10 && std::endian::native == std::endian::little;
+  const bool by_words = cursor_.longest_record() >= 10 && std::endian::native == std::endian::little;
   while (taken < values.size()) {
-    const char* const line = next_;
-    if (const char* next = nullptr; by_words && end_ - line >= 8 && read_digit_line(line, next, values[taken])) {
+    const char* const line = cursor_.next();
+    if (const char* next = nullptr; by_words && cursor_.end() - line >= 8 && read_digit_line(line, next, values[taken])) {
       ++taken;
-      took_record(line, next);
+      cursor_.took_record(line, next);
       continue;
     }
-    const char* const lf = find_line_feed(line, end_, longest_);
+    const char* const lf = find_line_feed(line, cursor_.end(), cursor_.longest_record());
     if (lf == nullptr) break;
     const char* p = skip_blanks(line);
     std::int32_t value = 0;
     if (!scan_plain_value(p, 9, value)) break;
     values[taken++] = value;
-    took_record(line, lf + 1);
+    cursor_.took_record(line, lf + 1);
   }
   return taken;
 }
 
 bool PlainLines::read_integer_record(std::span<std::int16_t> values) {
-  if (source_ == nullptr || values.empty()) return false;
-  const char* const line = next_;
-  const char* const lf = find_line_feed(line, end_, longest_);
+  if (!cursor_.lending() || values.empty()) return false;
+  const char* const line = cursor_.next();
+  const char* const lf = find_line_feed(line, cursor_.end(), cursor_.longest_record());
   if (lf == nullptr) return false;
   // The values are kept aside until the whole record has the shape.
   std::array<std::int16_t, max_items> scanned{};
@@ -298,32 +270,32 @@ bool PlainLines::read_integer_record(std::span<std::int16_t> values) {
     if (!scan_plain_value(p, 5, scanned[i])) return false;
   }
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  took_record(line, lf + 1);
+  cursor_.took_record(line, lf + 1);
   return true;
 }
 
 bool PlainLines::read_integer_fields(const PlainFields& fields, std::span<std::int16_t> values) {
-  if (source_ == nullptr || !fields.usable() || values.size() > fields.count()) return false;
+  if (!cursor_.lending() || !fields.usable() || values.size() > fields.count()) return false;
   // The record's readable part within the fields' columns: digits and blanks
   // only, and the record must end right there (a CR or LF may end it early,
   // the fields after it being blank), so nothing beyond is left unlooked at.
-  const char* const line = next_;
+  const char* const line = cursor_.next();
   const auto ends_at = [&](std::size_t column) {
-    const char* const next = record_end_at(line + column, end_);
-    return next != nullptr && static_cast<std::size_t>(next - line) <= longest_ ? next : nullptr;
+    const char* const next = record_end_at(line + column, cursor_.end());
+    return next != nullptr && static_cast<std::size_t>(next - line) <= cursor_.longest_record() ? next : nullptr;
   };
   // Only the fields read count: a layout's later fields are not looked at.
   const bool all_fields = values.size() == fields.count();
   if (std::array<std::uint64_t, 2> digit_values{};
       all_fields && fields.columns() == sixteen_columns &&
-      end_ - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
+      cursor_.end() - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
       sixteen_plain_columns(line, fields, digit_values)) {
     // The values go straight to `values` once the record is known to be
     // taken: no copy of narrow stores read back wide.
     const char* const next = ends_at(sixteen_columns);
     if (next == nullptr) return false;
     sixteen_column_values(digit_values, fields, values);
-    took_record(line, next);
+    cursor_.took_record(line, next);
     return true;
   }
   const std::span<const std::uint8_t> widths = fields.widths().first(values.size());
@@ -331,11 +303,11 @@ bool PlainLines::read_integer_fields(const PlainFields& fields, std::span<std::i
   for (const std::uint8_t width : widths) columns += width;
   std::array<std::int16_t, PlainFields::max_fields> scanned{};
   const std::size_t column =
-      scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(end_ - line)), widths, scanned);
+      scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(cursor_.end() - line)), widths, scanned);
   const char* const next = ends_at(column);
   if (next == nullptr) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  took_record(line, next);
+  cursor_.took_record(line, next);
   return true;
 }
 

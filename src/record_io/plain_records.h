@@ -12,9 +12,9 @@
 #include <span>
 #include <string_view>
 
-namespace precipconv {
+#include "record_io/line_cursor.h"
 
-class RecordSource;
+namespace precipconv {
 
 // The columns of a record of integer fields of the given widths (at most 8
 // fields of at most 4 columns each), worked out once for its layout.
@@ -86,7 +86,7 @@ class PlainFields {
 // With the fast lanes off, or on a unit without a buffer, it takes nothing.
 class PlainLines {
  public:
-  explicit PlainLines(std::int16_t unit);
+  explicit PlainLines(std::int16_t unit) : cursor_(unit) {}
 
   // As read_plain_integer_records and read_plain_integer_record below.
   std::size_t read_integer_records(std::span<std::int32_t> values);
@@ -98,18 +98,10 @@ class PlainLines {
   // nothing taken, for any other record.
   bool read_integer_fields(const PlainFields& fields, std::span<std::int16_t> values);
 
-  void take();
+  void take() { cursor_.take(); }
 
  private:
-  void took_record(const char* start, const char* next);
-
-  RecordSource* source_ = nullptr;
-  const char* begin_ = nullptr;  // the next record of the unit
-  const char* end_ = nullptr;    // the end of the buffered bytes
-  std::size_t longest_ = 0;
-  const char* next_ = nullptr;  // the next record after those read here
-  const char* last_ = nullptr;  // the record read here last
-  std::size_t records_ = 0;     // read here and not yet taken
+  LineCursor cursor_;
 };
 
 // Records that each begin with one plain integer, as a free-form read of one

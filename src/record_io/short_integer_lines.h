@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace precipconv {
+#include "record_io/line_cursor.h"
 
-class RecordSource;
+namespace precipconv {
 
 namespace short_lines {
 
@@ -76,7 +76,7 @@ inline std::int16_t small_value(const char* p, unsigned length, std::uint32_t& b
 
 class ShortIntegerLines {
  public:
-  explicit ShortIntegerLines(std::int16_t unit);
+  explicit ShortIntegerLines(std::int16_t unit) : cursor_(unit) {}
 
   // The next record, when it is exactly N (1 to 4) unsigned integers of 1 to
   // 4 digits each, one blank between two of them, and its LF or CR LF within
@@ -88,25 +88,19 @@ class ShortIntegerLines {
   [[gnu::always_inline]] inline bool read(std::array<std::int16_t, N>& values);
 
   // Steps the unit over the records read here.
-  void take();
+  void take() { cursor_.take(); }
 
  private:
-  RecordSource* source_ = nullptr;
-  const char* begin_ = nullptr;  // the next record of the unit
-  const char* end_ = nullptr;    // the end of the buffered bytes
-  std::size_t longest_ = 0;
-  const char* next_ = nullptr;  // the next record after those read here
-  const char* last_ = nullptr;  // the record read here last
-  std::size_t records_ = 0;     // read here and not yet taken
+  LineCursor cursor_;
 };
 
 template <std::size_t N>
 bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
   static_assert(N >= 1 && N <= 4);
   using namespace short_lines;
-  const char* const line = next_;
-  // No source: begin_ and end_ are both null.
-  if (end_ - line < bytes_needed) return false;
+  const char* const line = cursor_.next();
+  // No buffered lines: next() and end() are both null.
+  if (cursor_.end() - line < bytes_needed) return false;
   // The first separators end the values: N - 1 blanks, then a CR or an LF.
   std::uint32_t separators = byte_bits(below_digits(load_word(line)), below_digits(load_word(line + 8)));
   std::uint32_t bad = 0;
@@ -125,10 +119,8 @@ bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
   const unsigned value_end = start - 1;
   const unsigned line_feed = value_end + (line[value_end] == '\r' ? 1U : 0U);
   // The readable part must not be cut by the longest-record limit.
-  if (bad != 0 || line[line_feed] != '\n' || line_feed + 1 >= longest_) return false;
-  last_ = line;
-  next_ = line + line_feed + 1;
-  ++records_;
+  if (bad != 0 || line[line_feed] != '\n' || line_feed + 1 >= cursor_.longest_record()) return false;
+  cursor_.took_record(line, line + line_feed + 1);
   return true;
 }
 
