@@ -30,14 +30,18 @@ constexpr std::array<SmallValueText, small_value_count> make_small_value_texts()
 
 inline constexpr std::array<SmallValueText, small_value_count> small_value_texts = make_small_value_texts();
 
+// Writes the text of `value` (0 to 999) and its separator at `out`, which has
+// room for four bytes; returns the length written.
+inline std::size_t put_small_value_and_separator(std::int32_t value, char* out) {
+  const SmallValueText& text = small_value_texts[static_cast<std::size_t>(value)];
+  std::memcpy(out, text.chars.data(), text.chars.size());
+  return text.length;
+}
+
 // Writes the text of `value` and its separator at `out`, which has room for
 // four bytes more than the text; returns the length written. For any int32.
 inline std::size_t put_value_and_separator(std::int32_t value, char* out) {
-  if (static_cast<std::uint32_t>(value) < small_value_count) {
-    const SmallValueText& text = small_value_texts[static_cast<std::size_t>(value)];
-    std::memcpy(out, text.chars.data(), text.chars.size());
-    return text.length;
-  }
+  if (static_cast<std::uint32_t>(value) < small_value_count) return put_small_value_and_separator(value, out);
   const std::size_t length = integer_chars(value, out);
   out[length] = value_separator;
   return length + 1;

@@ -20,13 +20,19 @@ namespace {
 // the four bytes a value text may copy beyond its length.
 constexpr std::size_t record_room_size = 11 + 24 * 8 + 4;
 
-// Most days have no negative hour: the hours' bits ORed together, when no
-// larger than the limit, show at once that every hour lies from 0 to it.
-// Otherwise the smallest and the largest decide. (Plain loops over the fixed 24 hours, which the compiler turns into
-// vector operations.)
-bool hours_are_moderate(DayHours hours) {
+// The hours' bits ORed together: no smaller than any hour of a day without a
+// negative one (the common day), so when no larger than a bound they show at
+// once that every hour lies from 0 to it.
+std::uint32_t bits_of(DayHours hours) {
   std::uint32_t bits = 0;
   for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
+  return bits;
+}
+
+// Every hour within whole_hour_limit either side: told by the bits, or by the
+// smallest and the largest. (Plain loops over the fixed 24 hours, which the
+// compiler turns into vector operations.)
+bool hours_are_moderate(DayHours hours, std::uint32_t bits) {
   if (bits <= static_cast<std::uint32_t>(whole_hour_limit)) return true;
   std::int32_t lowest = hours[0];
   std::int32_t highest = hours[0];
@@ -95,32 +101,41 @@ DateText text_of(const CalendarDate& d) {
 
 // The record as the general path writes it: the year's four digits, the
 // month and day without leading zeros, the hours, one separator between two.
-std::size_t put_day_record(const DateText& text, const CalendarDate& d, DayHours hours, char* out) {
+// With `all_small` every hour is below 1000 and its text comes from the table
+// without a look at its size.
+std::size_t put_day_record(const DateText& text, const CalendarDate& d, DayHours hours, bool all_small, char* out) {
   std::memcpy(out, text.data(), 4);
   out[4] = value_separator;
   std::size_t length = 5;
   length += put_value_and_separator(d.month, out + length);
   length += put_value_and_separator(d.day, out + length);
   // Unrolled: no loop branch to mispredict at the day's end.
+  if (all_small) {
 #pragma GCC unroll 24
-  for (const std::int32_t h : hours) length += put_value_and_separator(h, out + length);
+    for (const std::int32_t h : hours) length += put_small_value_and_separator(h, out + length);
+  } else {
+#pragma GCC unroll 24
+    for (const std::int32_t h : hours) length += put_value_and_separator(h, out + length);
+  }
   return length - 1;  // without the last separator
 }
 
-void write_day_record(std::int16_t unit, const DateText& text, const CalendarDate& d, DayHours hours) {
+void write_day_record(std::int16_t unit, const DateText& text, const CalendarDate& d, DayHours hours,
+                      bool all_small) {
   RecordRoom room(unit, record_room_size);
   if (room.data() != nullptr) {
-    room.end(put_day_record(text, d, hours, room.data()));
+    room.end(put_day_record(text, d, hours, all_small, room.data()));
     return;
   }
   std::array<char, record_room_size> record;
-  write_record(unit, std::string_view(record.data(), put_day_record(text, d, hours, record.data())));
+  write_record(unit, std::string_view(record.data(), put_day_record(text, d, hours, all_small, record.data())));
 }
 
 }  // namespace
 
 bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, DayHours hours) {
-  if (!hours_are_moderate(hours)) return false;
+  const std::uint32_t bits = bits_of(hours);
+  if (!hours_are_moderate(hours, bits)) return false;
   const CalendarDate d = date_of(session.carried_date, day);
   if (d.year < 1000 || d.year > 9999) return false;
   if (!count_day(session, day, total_of(hours))) return true;
@@ -130,7 +145,7 @@ bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, 
   session.retained_date.day = d.day;
   const DateText text = text_of(d);
   if (session.settings().console_reports) show_progress(text, true);
-  write_day_record(unit, text, d, hours);
+  write_day_record(unit, text, d, hours, bits < small_value_count);
   return true;
 }
 
