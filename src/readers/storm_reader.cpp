@@ -99,7 +99,8 @@ class StormConversion {
   IoStatus read_storm_header(PlainLines& lines) {
     std::array<std::int16_t, 6>& f = header_.fields;
     if (lines.read_integer_fields(storm_header_fields, f)) return io_status::done;
-    const IoStatus status = read_fields(input_unit_, storm_header_layout, {f[0], f[1], f[2], f[3], f[4], f[5]}, with_status);
+    const IoStatus status =
+        read_fields(input_unit_, storm_header_layout, {f[0], f[1], f[2], f[3], f[4], f[5]}, with_status);
     lines = PlainLines(input_unit_);
     return status;
   }

@@ -136,8 +136,9 @@ bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
   if ((chars & high_halves) != (zeros & mask) || ((chars + (ones * 6 & mask)) & high_halves) != (zeros & mask))
     return false;
   const std::uint64_t digits = chars - (zeros & mask);
-  value = static_cast<std::int32_t>(length <= 4 ? four_digits_value(static_cast<std::uint32_t>(digits) << (8 * (4 - length)))
-                                                 : eight_digits_value(digits << (8 * (8 - length))));
+  value = static_cast<std::int32_t>(length <= 4
+                                        ? four_digits_value(static_cast<std::uint32_t>(digits) << (8 * (4 - length)))
+                                        : eight_digits_value(digits << (8 * (8 - length))));
   next = line + line_feed + 1;
   return true;
 }
@@ -238,7 +239,8 @@ std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
   const bool by_words = cursor_.longest_record() >= 10 && std::endian::native == std::endian::little;
   while (taken < values.size()) {
     const char* const line = cursor_.next();
-    if (const char* next = nullptr; by_words && cursor_.end() - line >= 8 && read_digit_line(line, next, values[taken])) {
+    if (const char* next = nullptr;
+        by_words && cursor_.end() - line >= 8 && read_digit_line(line, next, values[taken])) {
       ++taken;
       cursor_.took_record(line, next);
       continue;
