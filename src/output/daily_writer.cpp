@@ -54,18 +54,6 @@ bool read_plain_date(const DateText& text, RecordValues& values) {
   return true;
 }
 
-// The fast lane of a day record: a date text of eight digits and whole hours
-// make a record of integers.
-bool write_whole_day(std::int16_t unit, const DateText& text, DayHours hours) {
-  // Every element is set before use: no clearing of the arrays per day.
-  std::array<std::int32_t, record_length> numbers;
-  RecordValues date;
-  if (!read_plain_date(text, date)) return false;
-  for (std::size_t i = 0; i < date_values; ++i) numbers[i] = static_cast<std::int32_t>(date[i]);
-  std::copy(hours.begin(), hours.end(), numbers.begin() + date_values);
-  return write_whole_value_line(unit, numbers);
-}
-
 // Year, month and day of the month as numbers, read back from the date text
 // (19480704 gives 1948, 7 and 4). A year beyond 9999 does not fit the text's
 // four columns; its numbers are then taken from the day number itself.
@@ -97,7 +85,6 @@ void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
   if (!count_day(session, day, fill_hours(hours, values))) return;
   const DateText text = date_text(day);
   if (session.settings().console_reports) show_progress(text, lanes);
-  if (lanes && write_whole_day(unit, text, hours)) return;
   fill_date(day, text, values, lanes);
   write_value_line(unit, values, record_length);
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "output/small_value_texts.h"
 #include "output/value_text.h"
 #include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
@@ -50,23 +49,6 @@ void append_value_text(float value, LineBuffer& buffer, std::size_t& length) {
 }
 
 }  // namespace
-
-bool write_whole_value_line(std::int16_t unit, std::span<const std::int32_t> values) {
-  // 40 texts of at most 9 characters and their separators stay below the
-  // continuation length: the record is never continued.
-  constexpr std::int32_t exact_float_limit = 1 << 24;
-  constexpr std::size_t most_values = 40;
-  if (values.size() > most_values) return false;
-  LineBuffer buffer;
-  std::size_t length = 0;
-  for (const std::int32_t v : values) {
-    if (v < -exact_float_limit || v > exact_float_limit) return false;
-    length += put_value_and_separator(v, buffer.data() + length);
-  }
-  // A lane's record, written as it stands (the trailing separator left out).
-  write_record(unit, std::string_view(buffer.data(), length <= 1 ? 0 : length - 1));
-  return true;
-}
 
 void write_value_line(std::int16_t unit, std::span<const float> values, std::int16_t count) {
   const std::size_t value_count = count < 1 ? 0 : std::min(values.size(), static_cast<std::size_t>(count));

@@ -48,12 +48,6 @@ constexpr std::size_t integer_chars(std::int32_t value, char* out) {
   return length;
 }
 
-// Writes a record as write_value_line does for the values' floats, when every
-// value is whole and exact as a float (within 2^24 either side), so that each
-// text is the integer's digits; the record holds at most 40 of them. False,
-// with nothing written, otherwise. A fast lane: its caller asks the switch.
-bool write_whole_value_line(std::int16_t unit, std::span<const std::int32_t> values);
-
 // 0 to 5: decimals of the value at 5-decimal rounding without trailing zeros.
 std::int16_t decimal_places(float value);
 

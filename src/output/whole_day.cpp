@@ -16,9 +16,9 @@ namespace precipconv {
 
 namespace {
 
-// "YYYY MM DD " and 24 hours of at most 7 characters and a separator, and
+// "YYYY MM DD " and 24 hours of at most 9 characters and a separator, and
 // the four bytes a value text may copy beyond its length.
-constexpr std::size_t record_room_size = 11 + 24 * 8 + 4;
+constexpr std::size_t record_room_size = 11 + 24 * 10 + 4;
 
 // The hours' bits ORed together: no smaller than any hour of a day without a
 // negative one (the common day), so when no larger than a bound they show at
@@ -29,25 +29,31 @@ std::uint32_t bits_of(DayHours hours) {
   return bits;
 }
 
-// Every hour within whole_hour_limit either side: told by the bits, or by the
+// Every hour within `limit` either side: told by the bits, or by the
 // smallest and the largest. (Plain loops over the fixed 24 hours, which the
 // compiler turns into vector operations.)
-bool hours_are_moderate(DayHours hours, std::uint32_t bits) {
-  if (bits <= static_cast<std::uint32_t>(whole_hour_limit)) return true;
+bool hours_within(DayHours hours, std::uint32_t bits, std::int32_t limit) {
+  if (bits <= static_cast<std::uint32_t>(limit)) return true;
   std::int32_t lowest = hours[0];
   std::int32_t highest = hours[0];
   for (const std::int32_t h : hours) {
     lowest = std::min(lowest, h);
     highest = std::max(highest, h);
   }
-  return lowest >= -whole_hour_limit && highest <= whole_hour_limit;
+  return lowest >= -limit && highest <= limit;
 }
 
-// The exact sum: see whole_hour_limit.
-float total_of(DayHours hours) {
-  std::int32_t sum = 0;
-  for (const std::int32_t h : hours) sum += h;
-  return static_cast<float>(sum);
+// The real32 total as the general path adds it up, hour by hour; for
+// moderate hours that is their exact integer sum (see moderate_hour_limit).
+float total_of(DayHours hours, std::uint32_t bits) {
+  if (hours_within(hours, bits, moderate_hour_limit)) {
+    std::int32_t sum = 0;
+    for (const std::int32_t h : hours) sum += h;
+    return static_cast<float>(sum);
+  }
+  float total = 0.0f;
+  for (const std::int32_t h : hours) total = total + static_cast<float>(h);
+  return total;
 }
 
 // The date of `day`: the day after the carried one stepped to, any other
@@ -83,20 +89,6 @@ CalendarDate date_of(CarriedDate& carried, std::int32_t day) {
   d.month = c.month;
   d.day = c.day;
   return d;
-}
-
-void put_two_digits(int value, char* out) {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
-}
-
-DateText text_of(const CalendarDate& d) {
-  DateText text;
-  put_two_digits(d.year / 100, text.data());
-  put_two_digits(d.year % 100, text.data() + 2);
-  put_two_digits(d.month, text.data() + 4);
-  put_two_digits(d.day, text.data() + 6);
-  return text;
 }
 
 // The record as the general path writes it: the year's four digits, the
@@ -135,15 +127,15 @@ void write_day_record(std::int16_t unit, const DateText& text, const CalendarDat
 
 bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, DayHours hours) {
   const std::uint32_t bits = bits_of(hours);
-  if (!hours_are_moderate(hours, bits)) return false;
+  if (!hours_within(hours, bits, exact_hour_limit)) return false;
   const CalendarDate d = date_of(session.carried_date, day);
   if (d.year < 1000 || d.year > 9999) return false;
-  if (!count_day(session, day, total_of(hours))) return true;
+  if (!count_day(session, day, total_of(hours, bits))) return true;
   // What date_text would have retained for this day.
   session.retained_date.year = d.year;
   session.retained_date.month = d.month;
   session.retained_date.day = d.day;
-  const DateText text = text_of(d);
+  const DateText text = ymd_text(d.year, d.month, d.day);
   if (session.settings().console_reports) show_progress(text, true);
   write_day_record(unit, text, d, hours, bits < small_value_count);
   return true;

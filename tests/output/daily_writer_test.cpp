@@ -214,7 +214,8 @@ TEST(WholeDayLane, GivesTheGeneralPathsBytesDayAfterDay) {
 }
 
 TEST(WholeDayLane, GivesTheGeneralPathsBytesAtTheEdgesOfItsHoursAndYears) {
-  constexpr std::int32_t limit = whole_hour_limit;
+  constexpr std::int32_t limit = moderate_hour_limit;
+  constexpr std::int32_t exact = exact_hour_limit;
   constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
   Hours all_at_limit{};
@@ -230,7 +231,11 @@ TEST(WholeDayLane, GivesTheGeneralPathsBytesAtTheEdgesOfItsHoursAndYears) {
       {d + 4, hours_with({{1, -1}})},
       {d + 5, hours_with({{3, 999}, {4, 1000}, {5, 12345}, {6, 65536}})},
       {d + 6, hours_with({{1, int32_max}, {2, int32_min}})},
-      {d + 7, hours_with({{1, 1 << 24}, {2, 1}})},  // a total that real32 rounds
+      {d + 7, hours_with({{1, exact}, {2, 1}})},  // a total that real32 rounds
+      {d + 11, hours_with({{1, -exact}, {2, limit + 1}, {3, 3}})},
+      {d + 12, hours_with({{1, exact + 1}})},
+      {d + 13, hours_with({{1, -exact - 1}, {5, 2}})},
+      {d + 14, hours_with({{1, exact}, {2, 1}, {3, -exact}})},  // dry in real32, 1 in integers
       {d + 8, all_at_limit},
       {d + 9, all_below_limit},
       {d + 10, hours_with({{12, 7}})},
