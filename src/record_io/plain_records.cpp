@@ -199,34 +199,23 @@ bool sixteen_plain_columns(const char* line, const PlainFields& fields, std::arr
   return (digits | blanks) == 0xFFFF && (blanks & (digits << 1) & ~fields.starts()) == 0;
 }
 
-// The fields' values from the digit values of sixteen plain columns: each
-// field of aligned fields a lane of the pair and four-column values (pair k
-// is 10 * column 2k + column 2k + 1, a four-column value 100 * its first pair
-// + its second), others digit by digit.
-void sixteen_column_values(const std::array<std::uint64_t, 2>& digit_values, const PlainFields& fields,
-                           std::span<std::int16_t> values) {
-  if (fields.aligned()) {
-    constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
-    constexpr std::uint64_t even_pairs = 0x0000FFFF0000FFFF;
-    std::array<std::uint64_t, 4> lanes{};
-    for (std::size_t half = 0; half < 2; ++half) {
-      const std::uint64_t w = digit_values[half];
-      const std::uint64_t pairs = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);
-      lanes[half] = pairs;
-      lanes[2 + half] = (pairs & even_pairs) * 100 + ((pairs >> 16) & even_pairs);
-    }
-    for (std::size_t i = 0; i < values.size(); ++i)
-      values[i] = static_cast<std::int16_t>((lanes[fields.lane_word(i)] >> fields.lane_shift(i)) & 0xFFFF);
-    return;
+// The fields' values from the digit values of sixteen plain columns, the
+// fields aligned: each a lane of the pair and four-column values (pair k is
+// 10 * column 2k + column 2k + 1, a four-column value 100 * its first pair +
+// its second).
+void aligned_field_values(const std::array<std::uint64_t, 2>& digit_values, const PlainFields& fields,
+                          std::span<std::int16_t> values) {
+  constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
+  constexpr std::uint64_t even_pairs = 0x0000FFFF0000FFFF;
+  std::array<std::uint64_t, 4> lanes{};
+  for (std::size_t half = 0; half < 2; ++half) {
+    const std::uint64_t w = digit_values[half];
+    const std::uint64_t pairs = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);
+    lanes[half] = pairs;
+    lanes[2 + half] = (pairs & even_pairs) * 100 + ((pairs >> 16) & even_pairs);
   }
-  const std::span<const std::uint8_t> widths = fields.widths();
-  std::size_t column = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    unsigned value = 0;
-    for (const std::size_t field_end = column + widths[i]; column < field_end; ++column)
-      value = value * 10 + static_cast<unsigned>((digit_values[column / 8] >> (8 * (column % 8))) & 0xFF);
-    values[i] = static_cast<std::int16_t>(value);
-  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = static_cast<std::int16_t>((lanes[fields.lane_word(i)] >> fields.lane_shift(i)) & 0xFFFF);
 }
 
 }  // namespace
@@ -289,14 +278,14 @@ bool PlainLines::read_integer_fields(const PlainFields& fields, std::span<std::i
   // Only the fields read count: a layout's later fields are not looked at.
   const bool all_fields = values.size() == fields.count();
   if (std::array<std::uint64_t, 2> digit_values{};
-      all_fields && fields.columns() == sixteen_columns &&
+      all_fields && fields.aligned() && fields.columns() == sixteen_columns &&
       cursor_.end() - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
       sixteen_plain_columns(line, fields, digit_values)) {
     // The values go straight to `values` once the record is known to be
     // taken: no copy of narrow stores read back wide.
     const char* const next = ends_at(sixteen_columns);
     if (next == nullptr) return false;
-    sixteen_column_values(digit_values, fields, values);
+    aligned_field_values(digit_values, fields, values);
     cursor_.took_record(line, next);
     return true;
   }
