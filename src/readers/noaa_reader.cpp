@@ -283,12 +283,11 @@ Outcome take_day_record(NoaaConversion& c, ShortIntegerLines* lines_after_it) {
 // would set them. False, with nothing read, for any other record.
 bool read_short_day_record(NoaaConversion& c, ShortIntegerLines& lines) {
   std::array<std::int16_t, 4> fields{};
+  // Four digits at most: the year always fits an int16, so set_day holds.
   if (!lines.read(fields) || fields[0] != day_record) return false;
   lines.take();
   c.record_code = fields[0];
-  // Four digits at most: the year always fits an int16.
-  c.day = DayRecord{static_cast<std::int16_t>(fields[1] + year_field_base), fields[2], fields[3]};
-  return true;
+  return set_day(c, fields[1], fields[2], fields[3]);
 }
 
 // The record code read alone, as the first look at a record.
