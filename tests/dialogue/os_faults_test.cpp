@@ -152,10 +152,23 @@ TEST(OutputFileSizeLimit, WhatWasWrittenBeforeTheFailureStays) {
     ASSERT_GT(expected.size(), c.limit);
 
     testing::RunResult run;
+    testing::RunResult run_without_lanes;
+    std::string kept_without_lanes;
     {
       FileSizeLimit limit(c.limit);
+      // The fast lanes build day records in the output buffer: the file's
+      // writes, and so where the failure surfaces, must be those of the
+      // general path.
+      ProgramSettings general_path;
+      general_path.fast_lanes = false;
+      run_without_lanes = run_in_process(one_pass("2", "out.txt"), false, general_path);
+      kept_without_lanes = read_file("out.txt");
+      std::filesystem::remove("out.txt");
       run = run_in_process(one_pass("2", "out.txt"));
     }
+    EXPECT_EQ(run.stdout_bytes, run_without_lanes.stdout_bytes);
+    EXPECT_EQ(run.stderr_bytes, run_without_lanes.stderr_bytes);
+    EXPECT_EQ(read_file("out.txt"), kept_without_lanes);
     EXPECT_EQ(run.exit_status, 1);
     const std::string kept = read_file("out.txt");
     EXPECT_EQ(kept.size(), c.limit);
