@@ -56,23 +56,49 @@ float total_of(DayHours hours, std::uint32_t bits) {
   return total;
 }
 
-// The date of `day`: the day after the carried one stepped to, any other
-// worked out from its day number. A year beyond an int16 leaves the date 0.
-// (Field by field: a date copied whole right after its fields were set would
-// wait for the stores to land.)
-CalendarDate date_of(CarriedDate& carried, std::int32_t day) {
+constexpr std::int16_t first_text_year = 1000;
+constexpr std::int16_t last_text_year = 9999;
+
+void put_digits(std::int32_t value, char* out, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// The texts of the carried date, as ymd_text and the record's value texts
+// give them, for a year of four digits.
+void write_carried_texts(CarriedDate& carried) {
+  const CalendarDate& c = carried.date;
+  if (c.year < first_text_year || c.year > last_text_year) return;
+  put_digits(c.year, carried.text.data(), 4);
+  put_digits(c.month, carried.text.data() + 4, 2);
+  put_digits(c.day, carried.text.data() + 6, 2);
+  carried.record_start.fill(value_separator);
+  std::memcpy(carried.record_start.data(), carried.text.data(), 4);
+  carried.record_start_length =
+      static_cast<std::uint8_t>(5 + put_small_value_and_separator(c.month, carried.record_start.data() + 5));
+}
+
+// Carries the date on to `day`: the day after the carried one stepped to,
+// any other worked out from its day number. A year beyond an int16 leaves
+// the date 0. A step within a month rewrites only the day's digits.
+void carry_date_to(CarriedDate& carried, std::int32_t day) {
   CalendarDate& c = carried.date;
-  if (carried.day != 0 && day == carried.day + 1) {
-    if (c.day < days_in_month(c.year, c.month)) {
-      ++c.day;
+  const bool next_day = carried.day != 0 && day == carried.day + 1;
+  carried.day = day;
+  if (next_day && c.day < days_in_month(c.year, c.month)) {
+    ++c.day;
+    put_digits(c.day, carried.text.data() + 6, 2);
+    return;
+  }
+  if (next_day) {
+    c.day = 1;
+    if (c.month < 12) {
+      ++c.month;
     } else {
-      c.day = 1;
-      if (c.month < 12) {
-        ++c.month;
-      } else {
-        c.month = 1;
-        ++c.year;
-      }
+      c.month = 1;
+      ++c.year;
     }
   } else {
     std::int16_t year = 0;
@@ -83,24 +109,17 @@ CalendarDate date_of(CarriedDate& carried, std::int32_t day) {
     c.month = month;
     c.day = day_of_month;
   }
-  carried.day = day;
-  CalendarDate d;
-  d.year = c.year;
-  d.month = c.month;
-  d.day = c.day;
-  return d;
+  write_carried_texts(carried);
 }
 
 // The record as the general path writes it: the year's four digits, the
 // month and day without leading zeros, the hours, one separator between two.
 // With `all_small` every hour is below 1000 and its text comes from the table
 // without a look at its size.
-std::size_t put_day_record(const DateText& text, const CalendarDate& d, DayHours hours, bool all_small, char* out) {
-  std::memcpy(out, text.data(), 4);
-  out[4] = value_separator;
-  std::size_t length = 5;
-  length += put_value_and_separator(d.month, out + length);
-  length += put_value_and_separator(d.day, out + length);
+std::size_t put_day_record(const CarriedDate& carried, DayHours hours, bool all_small, char* out) {
+  std::memcpy(out, carried.record_start.data(), carried.record_start.size());
+  std::size_t length = carried.record_start_length;
+  length += put_small_value_and_separator(carried.date.day, out + length);
   // Unrolled: no loop branch to mispredict at the day's end.
   if (all_small) {
 #pragma GCC unroll 24
@@ -112,15 +131,14 @@ std::size_t put_day_record(const DateText& text, const CalendarDate& d, DayHours
   return length - 1;  // without the last separator
 }
 
-void write_day_record(std::int16_t unit, const DateText& text, const CalendarDate& d, DayHours hours,
-                      bool all_small) {
+void write_day_record(std::int16_t unit, const CarriedDate& carried, DayHours hours, bool all_small) {
   RecordRoom room(unit, record_room_size);
   if (room.data() != nullptr) {
-    room.end(put_day_record(text, d, hours, all_small, room.data()));
+    room.end(put_day_record(carried, hours, all_small, room.data()));
     return;
   }
   std::array<char, record_room_size> record;
-  write_record(unit, std::string_view(record.data(), put_day_record(text, d, hours, all_small, record.data())));
+  write_record(unit, std::string_view(record.data(), put_day_record(carried, hours, all_small, record.data())));
 }
 
 }  // namespace
@@ -128,16 +146,17 @@ void write_day_record(std::int16_t unit, const DateText& text, const CalendarDat
 bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, DayHours hours) {
   const std::uint32_t bits = bits_of(hours);
   if (!hours_within(hours, bits, exact_hour_limit)) return false;
-  const CalendarDate d = date_of(session.carried_date, day);
-  if (d.year < 1000 || d.year > 9999) return false;
+  CarriedDate& carried = session.carried_date;
+  carry_date_to(carried, day);
+  const CalendarDate& d = carried.date;
+  if (d.year < first_text_year || d.year > last_text_year) return false;
   if (!count_day(session, day, total_of(hours, bits))) return true;
   // What date_text would have retained for this day.
   session.retained_date.year = d.year;
   session.retained_date.month = d.month;
   session.retained_date.day = d.day;
-  const DateText text = ymd_text(d.year, d.month, d.day);
-  if (session.settings().console_reports) show_progress(text, true);
-  write_day_record(unit, text, d, hours, bits < small_value_count);
+  if (session.settings().console_reports) show_progress(carried.text, true);
+  write_day_record(unit, carried, hours, bits < small_value_count);
   return true;
 }
 

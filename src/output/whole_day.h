@@ -2,6 +2,7 @@
 // The fast lane of the daily writer for the common day: whole hours, exact
 // as real32 values, in the years 1000 to 9999. Its record is built in place in
 // the output unit's buffer and its date carried on from the day before.
+#include <array>
 #include <cstdint>
 
 #include "output/calendar.h"
@@ -12,10 +13,16 @@ namespace precipconv {
 class OutputSession;
 
 // The date of the day taken last by the lane, to step to the next day
-// without working the date out from the day number.
+// without working the date out from the day number, and, while its year is
+// 1000 to 9999, its texts: the date text and the day record's first
+// characters up to the day ("YYYY M ", padded with separators to 8), so a
+// step within a month rewrites only the day's two digits.
 struct CarriedDate {
   std::int32_t day = 0;  // 0 before the first
   CalendarDate date;
+  DateText text{};
+  std::array<char, 8> record_start{};
+  std::uint8_t record_start_length = 0;
 };
 
 // The most a whole hour may be either side of 0 for the lane: its real32 is

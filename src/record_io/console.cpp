@@ -103,6 +103,11 @@ class ConsoleOutput final : public RecordSink {
   }
 
   void put(std::string_view bytes) {
+    if (bytes.size() <= sizeof buffer_ - length_) {
+      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+      length_ += bytes.size();
+      return;
+    }
     while (!bytes.empty()) {
       if (length_ == sizeof buffer_) flush();
       const std::size_t n = std::min(bytes.size(), sizeof buffer_ - length_);

@@ -3,6 +3,7 @@
 // ends the readable part), output records followed by CR LF.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -64,11 +65,15 @@ class OutputFileBuffer {
   IoStatus flush(int fd);
   // Room for `size` bytes at the end of the buffer, or null when they do not
   // fit or the file's first write is still to come; commit() keeps the first
-  // `length` of them, as append would.
+  // `length` of them and then `end` after them, as appending both would
+  // (the room asked for holds both).
   char* room(std::size_t size) {
     return writing_ && capacity_ - length_ >= size ? data_.get() + length_ : nullptr;
   }
-  void commit(std::size_t length) { length_ += length; }
+  void commit(std::size_t length, std::string_view end) {
+    std::memcpy(data_.get() + length_ + length, end.data(), end.size());
+    length_ += length + end.size();
+  }
 
  private:
   IoStatus start_writing(int fd);

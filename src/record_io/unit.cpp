@@ -69,10 +69,7 @@ class FileUnit final : public RecordSource, public RecordSink {
     return write_failed_ ? nullptr : output_.room(size + record_end.size());
   }
   // The room lent holds the record end too: appending it writes nothing out.
-  void end_lent_record(std::size_t length) override {
-    output_.commit(length);
-    append(record_end);
-  }
+  void end_lent_record(std::size_t length) override { output_.commit(length, record_end); }
   IoStatus status() const override { return write_status_; }
   // The failure of a write statement is reported once.
   void clear_status() { write_status_ = io_status::done; }
