@@ -25,10 +25,12 @@ class LineCursor {
   std::size_t longest_record() const { return longest_; }
 
   // A record from `start` on, whose line ends just before `after`, was read.
-  void took_record(const char* start, const char* after) {
-    last_ = start;
+  void took_record(const char* start, const char* after) { took_records(start, after, 1); }
+  // `count` records in a row were read, the last from `last_start` on.
+  void took_records(const char* last_start, const char* after, std::size_t count) {
+    last_ = last_start;
     next_ = after;
-    ++records_;
+    records_ += count;
   }
   // Steps the unit over the records read since the last take().
   void take();

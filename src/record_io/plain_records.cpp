@@ -9,6 +9,7 @@
 
 #include "record_io/blank_or_tab.h"
 #include "record_io/field_input.h"
+#include "record_io/byte_classes.h"
 
 namespace precipconv {
 
@@ -98,11 +99,6 @@ std::uint64_t zero_bytes(std::uint64_t x) {
   return ~(((x & low7) + low7) | x | low7);
 }
 
-// The bytes flagged by zero_bytes as bits, the first byte the lowest bit.
-std::uint32_t byte_bits(std::uint64_t flagged) {
-  return static_cast<std::uint32_t>((((flagged >> 7) * 0x0102040810204080) >> 56) & 0xFF);
-}
-
 // The value of four digit bytes (0 to 9 each, the first the most
 // significant, in a little-endian word): pairs, then the four.
 std::uint32_t four_digits_value(std::uint32_t digits) {
@@ -143,6 +139,46 @@ bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
   return true;
 }
 
+// The bytes a look at short value lines finds them among, and the bytes
+// that must be buffered for it: the last line's four digits are read from
+// its start, which is at most two bytes before the last LF found.
+constexpr std::ptrdiff_t short_lines_buffered = byte_class_width + 4;
+
+// The most common run of value records: lines of 1 to 4 digits, each ended
+// by its LF or CR LF, as many of them in a row as begin and end among the
+// sixteen bytes at `p` (twenty are buffered), at most values.size(). Each
+// gives the value read_digit_line gives it; the first line of another shape
+// ends the run. Returns how many were read, with `last` at the start of the
+// last of them and `next` past its LF.
+std::size_t read_short_digit_lines(const char* p, std::span<std::int32_t> values, const char*& last,
+                                   const char*& next) {
+  const ByteClasses masks = byte_classes(p);
+  // A line's readable part ends at its LF or at a CR just before it; every
+  // byte before that must be a digit, so the first byte of another kind ends
+  // the run at the line that holds it.
+  const std::uint32_t returns_before_line_feeds = masks.returns & (masks.line_feeds >> 1);
+  std::uint32_t part_ends = (masks.line_feeds & ~(masks.returns << 1)) | returns_before_line_feeds;
+  const std::uint32_t others = ~(masks.digits | masks.line_feeds | returns_before_line_feeds);
+  const auto first_other = static_cast<unsigned>(std::countr_zero(others));  // at most 16: the mask has 16 bits
+  std::uint32_t line_feeds = masks.line_feeds;
+  unsigned start = 0;
+  std::size_t count = 0;
+  while (count < values.size() && line_feeds != 0) {
+    const auto part_end = static_cast<unsigned>(std::countr_zero(part_ends));
+    const unsigned length = part_end - start;
+    if (length - 1 >= 4 || part_end > first_other) break;
+    std::uint32_t digits = 0;
+    std::memcpy(&digits, p + start, sizeof digits);
+    values[count++] = static_cast<std::int32_t>(four_digits_value((digits & 0x0F0F0F0F) << (8 * (4 - length))));
+    last = p + start;
+    start = static_cast<unsigned>(std::countr_zero(line_feeds)) + 1;
+    line_feeds &= line_feeds - 1;
+    part_ends &= part_ends - 1;
+  }
+  next = p + start;
+  return count;
+}
+
 // Integer fields of the given widths at `line`, `available` columns of them
 // buffered, read as blanks and digits (a blank adds nothing to its field) up
 // to the first column of another character; the fields after it read as 0.
@@ -170,33 +206,18 @@ std::size_t scan_plain_fields(const char* line, std::size_t available, std::span
 
 // The columns of the common storm header, read as two words.
 constexpr std::size_t sixteen_columns = 16;
+static_assert(sixteen_columns == byte_class_width);
 
-// The common header: sixteen columns, read eight bytes at a time, each a
-// digit or a blank, and no blank after a digit within a field (blanks lead,
-// so each reads as a 0 digit: the value is that of the digits alone). Digits
-// and blanks mix unpredictably, so no branch looks at a character. Gives the
-// columns' digit values (a digit's low half, 0 for a blank, the first column
-// the lowest byte of the first word); false for any other columns, which
-// scan_plain_fields then reads.
+// The common header: sixteen columns, each a digit or a blank, and no blank
+// after a digit within a field (blanks lead, so each reads as a 0 digit: the
+// value is that of the digits alone). Digits and blanks mix unpredictably,
+// so no branch looks at a character. Gives the columns' digit values (0 for
+// a blank); false for any other columns, which scan_plain_fields then reads.
 bool sixteen_plain_columns(const char* line, const PlainFields& fields, std::array<std::uint64_t, 2>& digit_values) {
   if constexpr (std::endian::native != std::endian::little) return false;
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  constexpr std::uint64_t high_halves = ones * 0xF0;
-  constexpr std::uint64_t digit_halves = ones * 0x30;
-  std::uint32_t digits = 0;  // a bit for each column, the first the lowest
-  std::uint32_t blanks = 0;
-  for (std::size_t half = 0; half < 2; ++half) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, line + 8 * half, sizeof word);
-    // A digit has the high half 3, and adding 6 keeps it there; a carry out
-    // of another byte can only make the next byte fail the test.
-    const std::uint64_t digit_bytes =
-        zero_bytes(((word & high_halves) ^ digit_halves) | (((word + ones * 6) & high_halves) ^ digit_halves));
-    digits |= byte_bits(digit_bytes) << (8 * half);
-    blanks |= byte_bits(zero_bytes(word ^ (ones * ' '))) << (8 * half);
-    digit_values[half] = word & (ones * 0x0F) & ((digit_bytes >> 7) * 0xFF);
-  }
-  return (digits | blanks) == 0xFFFF && (blanks & (digits << 1) & ~fields.starts()) == 0;
+  const ByteClasses classes = byte_classes(line);
+  digit_values = classes.digit_values;
+  return (classes.digits | classes.blanks) == 0xFFFF && (classes.blanks & (classes.digits << 1) & ~fields.starts()) == 0;
 }
 
 // The fields' values from the digit values of sixteen plain columns, the
@@ -228,6 +249,15 @@ std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
   const bool by_words = cursor_.longest_record() >= 10 && std::endian::native == std::endian::little;
   while (taken < values.size()) {
     const char* const line = cursor_.next();
+    if (by_words && cursor_.end() - line >= short_lines_buffered) {
+      const char* last = nullptr;
+      const char* next = nullptr;
+      if (const std::size_t read = read_short_digit_lines(line, values.subspan(taken), last, next); read > 0) {
+        taken += read;
+        cursor_.took_records(last, next, read);
+        continue;
+      }
+    }
     if (const char* next = nullptr;
         by_words && cursor_.end() - line >= 8 && read_digit_line(line, next, values[taken])) {
       ++taken;

@@ -84,6 +84,10 @@ const std::vector<Case> cases = with_odd_noaa_records({
     {"storm values of many digits", 1,
      "title\n00 1 1 1   9   9\n1234567\n12345678\n0000000\n007\n1\r\n22\r\n\r\n333\r\n4444\n"
      "00 1 1 9   2   3\n1\n2\n"},
+    {"storm values in runs of short lines", 1,
+     "title\n00 1 1 1  40  40\n1\n22\r\n333\n4444\r\n0\n7\r\n\r\n5\r\r\n6 \n 7\n08\n9999\n10000\n1\n2\r\n3\n"
+     "4\n5\r6\n7\n8\n9\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n"
+     "00 1 2 3   3   3\n1\n2\n3\n00 1 2 6   2   2\n4\n5"},
     {"NOAA days cut by a wrong record", 3,
      "4 1901 1 1901 1\n8 901 1 1\n9 1 29\n9 2 12\n9 25 0\n8 901 1 2\n9 3 5\n9 26 1\n9 4 4\n9 25 0\n"},
     {"NOAA hour with a wrong code", 3, "4 1901 1 1901 1\r\n8 901 1 1\r\n9 1 29\r\n7 2 12\r\n9 25 0\r\n"},

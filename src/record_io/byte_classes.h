@@ -1,0 +1,67 @@
+#pragma once
+// What sixteen bytes are, as bit masks (bit i for byte i): line feeds,
+// carriage returns, digits and blanks, and the digits' values. The lanes find
+// short lines and check their characters with bit operations on these instead
+// of a look at every byte. With SSE2 (x86-64) a few compares of the sixteen
+// bytes at once give them; otherwise a look at each byte does, with the same
+// results (a test holds the two together).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+namespace precipconv {
+
+inline constexpr std::size_t byte_class_width = 16;
+
+struct ByteClasses {
+  std::uint32_t line_feeds = 0;
+  std::uint32_t returns = 0;
+  std::uint32_t digits = 0;
+  std::uint32_t blanks = 0;  // the blank character only, not the tab
+  // Each byte's digit value (0 for a byte that is not a digit), the first
+  // byte the lowest of the first word.
+  std::array<std::uint64_t, 2> digit_values{};
+};
+
+// The classes of the sixteen bytes at p, a byte at a time.
+inline ByteClasses portable_byte_classes(const char* p) {
+  ByteClasses classes;
+  for (unsigned i = 0; i < byte_class_width; ++i) {
+    const char c = p[i];
+    const bool digit = c >= '0' && c <= '9';
+    classes.line_feeds |= std::uint32_t{c == '\n'} << i;
+    classes.returns |= std::uint32_t{c == '\r'} << i;
+    classes.digits |= std::uint32_t{digit} << i;
+    classes.blanks |= std::uint32_t{c == ' '} << i;
+    if (digit) classes.digit_values[i / 8] |= static_cast<std::uint64_t>(c - '0') << (8 * (i % 8));
+  }
+  return classes;
+}
+
+// The classes of the sixteen bytes at p.
+inline ByteClasses byte_classes(const char* p) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto mask_of = [](__m128i flags) { return static_cast<std::uint32_t>(_mm_movemask_epi8(flags)); };
+  // A digit less '0' is 0 to 9: what the lesser of it and 9 keeps unchanged.
+  const __m128i from_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const __m128i digit_flags = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+  const __m128i values = _mm_and_si128(from_zero, digit_flags);
+  ByteClasses classes;
+  classes.line_feeds = mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  classes.returns = mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+  classes.digits = mask_of(digit_flags);
+  classes.blanks = mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+  classes.digit_values[0] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
+  classes.digit_values[1] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(values, 8)));
+  return classes;
+#else
+  return portable_byte_classes(p);
+#endif
+}
+
+}  // namespace precipconv
