@@ -1,8 +1,8 @@
 #pragma once
 // A fast lane of the record layer for records of a few small integers, such
-// as "9 12 6": the separators of each line are found in its first 16 bytes at
-// once, as a bit mask, and each value is read from one word, without a branch
-// on a digit count. Like
+// as "9 12 6": the digits and blanks of each line's first 16 bytes are found
+// at once, as bit masks, and each value is read from one word, without a
+// branch on a digit count. Like
 // PlainLines it reads records of a unit's buffered lines without stepping
 // the unit, which take() then steps over them all at once, as the general
 // reads would have. Nothing else may read the unit, or ask where it stands,
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "record_io/byte_classes.h"
 #include "record_io/line_cursor.h"
 
 namespace precipconv {
@@ -26,48 +27,20 @@ namespace short_lines {
 
 // The bytes of a line looked at for its separators, and the most digits of a
 // value.
-inline constexpr std::size_t window = 16;
+inline constexpr std::size_t window = byte_class_width;
 inline constexpr unsigned max_digits = 4;
 // Bytes that may be loaded: a value's 4-byte word from at most the window's
 // 16th byte on, and the LF after a CR just past the window.
 inline constexpr std::ptrdiff_t bytes_needed = window + 8;
 
-inline constexpr std::uint64_t ones = 0x0101010101010101;
-inline constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-inline constexpr std::uint64_t high_bits = 0x8080808080808080;
-
-inline std::uint64_t load_word(const char* p) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// 0x80 in each byte below '0' (blanks, tabs, CR, LF, signs, commas...): its
-// low seven bits plus 0x50 stay below 0x80 and the byte's own high bit is
-// clear. No carry crosses a byte.
-inline std::uint64_t below_digits(std::uint64_t word) {
-  return ~(((word & low7) + ones * (0x80 - '0')) | word) & high_bits;
-}
-
-// The flagged bytes of two words as the bits of a 16-bit mask, the first
-// byte the lowest bit.
-inline std::uint32_t byte_bits(std::uint64_t first, std::uint64_t second) {
-  constexpr std::uint64_t gather = 0x0102040810204080;
-  return static_cast<std::uint32_t>((((first >> 7) * gather) >> 56) | ((((second >> 7) * gather) >> 56) << 8));
-}
-
-// The 1 to 4 bytes at p, none below '0', as a value: they go to the top of a
-// word of four, zeros before them (what a later byte borrows is shifted out
-// with it), then pairs of digits are made in bytes 0 and 2, then one multiply
-// puts the first pair times 100 plus the second in bits 16 to 31. `bad` gets
-// a high bit when a byte was no digit: 10 or more once '0' is taken, which
-// adding 0x76 shows in the high bit, or a byte of 0xBA or more, which that
-// addition would carry out of, so its own high bit is looked at as well.
-inline std::int16_t small_value(const char* p, unsigned length, std::uint32_t& bad) {
+// The 1 to 4 digits at p as a value: they go to the top of a word of four,
+// zeros before them (what a later byte borrows is shifted out with it), then
+// pairs of digits are made in bytes 0 and 2, then one multiply puts the first
+// pair times 100 plus the second in bits 16 to 31.
+inline std::int16_t small_value(const char* p, unsigned length) {
   std::uint32_t word = 0;
   std::memcpy(&word, p, sizeof word);
   const std::uint32_t digits = (word - 0x30303030U) << (8 * (max_digits - length));
-  bad |= (digits | (digits + 0x76767676U)) & 0x80808080U;
   const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
   return static_cast<std::int16_t>((pairs * ((100U << 16) + 1)) >> 16);
 }
@@ -101,25 +74,26 @@ bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
   const char* const line = cursor_.next();
   // No buffered lines: next() and end() are both null.
   if (cursor_.end() - line < bytes_needed) return false;
-  // The first separators end the values: N - 1 blanks, then a CR or an LF.
-  std::uint32_t separators = byte_bits(below_digits(load_word(line)), below_digits(load_word(line + 8)));
-  std::uint32_t bad = 0;
+  // The first bytes that are not digits end the values: N - 1 blanks, then
+  // a CR or an LF.
+  const ByteClasses classes = byte_classes(line);
+  std::uint32_t separators = ~classes.digits & 0xFFFF;
   unsigned start = 0;
   for (std::size_t i = 0; i < N; ++i) {
     // No separator left gives 32: too long a value.
     const auto stop = static_cast<unsigned>(std::countr_zero(separators));
     separators &= separators - 1;
-    // 1 to 4 characters (an empty value wraps round).
+    // 1 to 4 digits (an empty value wraps round).
     if (stop - start - 1 >= max_digits) return false;
-    if (i + 1 < N && line[stop] != ' ') return false;
-    values[i] = small_value(line + start, stop - start, bad);
+    if (i + 1 < N && ((classes.blanks >> stop) & 1) == 0) return false;
+    values[i] = small_value(line + start, stop - start);
     start = stop + 1;
   }
   // The last value's separator: an LF, or a CR and then an LF.
   const unsigned value_end = start - 1;
   const unsigned line_feed = value_end + (line[value_end] == '\r' ? 1U : 0U);
   // The readable part must not be cut by the longest-record limit.
-  if (bad != 0 || line[line_feed] != '\n' || line_feed + 1 >= cursor_.longest_record()) return false;
+  if (line[line_feed] != '\n' || line_feed + 1 >= cursor_.longest_record()) return false;
   cursor_.took_record(line, line + line_feed + 1);
   return true;
 }
