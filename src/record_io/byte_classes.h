@@ -27,6 +27,11 @@ struct ByteClasses {
   std::array<std::uint64_t, 2> digit_values{};
 };
 
+// The place of the lowest set bit of a mask that has one. (std::countr_zero
+// must also give 32 for no bit, a branch of its own where the processor's
+// instruction leaves that case undefined.)
+inline unsigned lowest_bit(std::uint32_t mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+
 // The classes of the sixteen bytes at p, a byte at a time.
 inline ByteClasses portable_byte_classes(const char* p) {
   ByteClasses classes;

@@ -159,19 +159,20 @@ std::size_t read_short_digit_lines(const char* p, std::span<std::int32_t> values
   const std::uint32_t returns_before_line_feeds = masks.returns & (masks.line_feeds >> 1);
   std::uint32_t part_ends = (masks.line_feeds & ~(masks.returns << 1)) | returns_before_line_feeds;
   const std::uint32_t others = ~(masks.digits | masks.line_feeds | returns_before_line_feeds);
-  const auto first_other = static_cast<unsigned>(std::countr_zero(others));  // at most 16: the mask has 16 bits
+  const unsigned first_other = lowest_bit(others);  // at most 16: the classes have 16 bits
   std::uint32_t line_feeds = masks.line_feeds;
   unsigned start = 0;
   std::size_t count = 0;
   while (count < values.size() && line_feeds != 0) {
-    const auto part_end = static_cast<unsigned>(std::countr_zero(part_ends));
+    // Each LF has the one part end before it, so part_ends has a bit too.
+    const unsigned part_end = lowest_bit(part_ends);
     const unsigned length = part_end - start;
     if (length - 1 >= 4 || part_end > first_other) break;
     std::uint32_t digits = 0;
     std::memcpy(&digits, p + start, sizeof digits);
     values[count++] = static_cast<std::int32_t>(four_digits_value((digits & 0x0F0F0F0F) << (8 * (4 - length))));
     last = p + start;
-    start = static_cast<unsigned>(std::countr_zero(line_feeds)) + 1;
+    start = lowest_bit(line_feeds) + 1;
     line_feeds &= line_feeds - 1;
     part_ends &= part_ends - 1;
   }

@@ -13,7 +13,6 @@
 // registers: stored as int16 and loaded back as wider words, they would wait
 // for the stores to reach the cache.
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,11 +76,12 @@ bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
   // The first bytes that are not digits end the values: N - 1 blanks, then
   // a CR or an LF.
   const ByteClasses classes = byte_classes(line);
-  std::uint32_t separators = ~classes.digits & 0xFFFF;
+  // Bit 31 stands for the bytes past the window: a value that runs on to
+  // it is too long.
+  std::uint32_t separators = (~classes.digits & 0xFFFF) | (std::uint32_t{1} << 31);
   unsigned start = 0;
   for (std::size_t i = 0; i < N; ++i) {
-    // No separator left gives 32: too long a value.
-    const auto stop = static_cast<unsigned>(std::countr_zero(separators));
+    const unsigned stop = lowest_bit(separators);
     separators &= separators - 1;
     // 1 to 4 digits (an empty value wraps round).
     if (stop - start - 1 >= max_digits) return false;
