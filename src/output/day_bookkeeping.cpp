@@ -1,7 +1,7 @@
 #include "output/day_bookkeeping.h"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -39,7 +39,7 @@ void show_progress(const DateText& text, bool lanes) {
   // The record the progress layout writes: its literal, then the date right
   // aligned in ten columns.
   std::array<char, 13> record = {'+', ' ', ' ', ' ', ' '};
-  std::copy(text.begin(), text.end(), record.begin() + 5);
+  std::memcpy(record.data() + 5, text.data(), text.size());
   write_record(console, std::string_view(record.data(), record.size()));
 }
 

@@ -4,6 +4,7 @@
 // copies four bytes whatever the value's length, so the digit count costs no
 // branch.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,19 +12,25 @@
 
 namespace precipconv {
 
-struct SmallValueText {
-  std::array<char, 4> chars;
-  std::uint8_t length;  // with the separator
-};
+// A value's four bytes in the low half, in the order they are written, and
+// its length with the separator in the high half: one load gives both.
+using SmallValueText = std::uint64_t;
 
 inline constexpr std::size_t small_value_count = 1000;
 
 constexpr std::array<SmallValueText, small_value_count> make_small_value_texts() {
   std::array<SmallValueText, small_value_count> texts{};
   for (std::size_t v = 0; v < texts.size(); ++v) {
-    SmallValueText& t = texts[v];
-    t.chars.fill(value_separator);
-    t.length = static_cast<std::uint8_t>(integer_chars(static_cast<std::int32_t>(v), t.chars.data()) + 1);
+    std::array<char, 4> chars{};
+    chars.fill(value_separator);
+    const std::size_t length = integer_chars(static_cast<std::int32_t>(v), chars.data()) + 1;
+    // The characters as a little- or big-endian word would hold them.
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const std::size_t place = std::endian::native == std::endian::little ? i : chars.size() - 1 - i;
+      word |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * place);
+    }
+    texts[v] = word | (std::uint64_t{length} << 32);
   }
   return texts;
 }
@@ -33,9 +40,10 @@ inline constexpr std::array<SmallValueText, small_value_count> small_value_texts
 // Writes the text of `value` (0 to 999) and its separator at `out`, which has
 // room for four bytes; returns the length written.
 inline std::size_t put_small_value_and_separator(std::int32_t value, char* out) {
-  const SmallValueText& text = small_value_texts[static_cast<std::size_t>(value)];
-  std::memcpy(out, text.chars.data(), text.chars.size());
-  return text.length;
+  const SmallValueText text = small_value_texts[static_cast<std::size_t>(value)];
+  const auto chars = static_cast<std::uint32_t>(text);
+  std::memcpy(out, &chars, sizeof chars);
+  return static_cast<std::size_t>(text >> 32);
 }
 
 // Writes the text of `value` and its separator at `out`, which has room for

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +26,33 @@ constexpr std::string_view empty_then_new_line = "\r\n\r\n";
 constexpr std::string_view new_page = "\r\n\f\b \r";
 constexpr std::string_view overwrite = "\r";
 constexpr char end_of_file_mark = 26;  // Ctrl+Z
+
+// Two copies of `size` bytes, from the first and to the last of the n bytes
+// (size <= n <= 2 * size): all n of them, without a call of memcpy.
+template <std::size_t size>
+void copy_ends(char* to, const char* from, std::size_t n) {
+  std::array<char, size> first;
+  std::array<char, size> last;
+  std::memcpy(first.data(), from, size);
+  std::memcpy(last.data(), from + n - size, size);
+  std::memcpy(to, first.data(), size);
+  std::memcpy(to + n - size, last.data(), size);
+}
+
+// Copies the bytes to `to`; the few of a console record (a line control, a
+// progress record) without a call of memcpy, which costs more than they do.
+void copy_bytes(char* to, std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  if (n >= 8 && n <= 16) {
+    copy_ends<8>(to, bytes.data(), n);
+  } else if (n >= 4 && n < 8) {
+    copy_ends<4>(to, bytes.data(), n);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = bytes[i];
+  } else {
+    std::memcpy(to, bytes.data(), n);
+  }
+}
 
 class ConsoleOutput final : public RecordSink {
  public:
@@ -104,7 +132,7 @@ class ConsoleOutput final : public RecordSink {
 
   void put(std::string_view bytes) {
     if (bytes.size() <= sizeof buffer_ - length_) {
-      std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+      copy_bytes(buffer_ + length_, bytes);
       length_ += bytes.size();
       return;
     }
