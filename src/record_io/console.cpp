@@ -105,6 +105,26 @@ class ConsoleOutput final : public RecordSink {
     if (handler_ != nullptr || (terminal_ && flush_due())) flush();
   }
 
+  // One whole record as an output statement of its own: what append,
+  // end_record and end_statement do. The progress record ("+" and 8 to 16
+  // characters, on a line of its own) is copied straight in.
+  IoStatus write_whole_record(std::string_view chars) {
+    if (chars.size() >= 9 && chars.size() <= 17 && chars.front() == '+' && !stay_ && !stay_met_ &&
+        !record_started_ && sizeof buffer_ - length_ >= chars.size()) {
+      buffer_[length_] = overwrite.front();
+      copy_ends<8>(buffer_ + length_ + 1, chars.data() + 1, chars.size() - 1);
+      length_ += chars.size();
+      line_open_ = true;
+      if (handler_ != nullptr || (terminal_ && flush_due())) flush();
+    } else {
+      append(chars);
+      end_record();
+    }
+    const IoStatus status = status_;
+    end_statement();
+    return status;
+  }
+
   void stay() override { stay_met_ = true; }
   IoStatus status() const override { return status_; }
 
@@ -315,14 +335,7 @@ IoStatus end_console_write() {
   return status;
 }
 
-IoStatus write_console_record(std::string_view chars) {
-  ConsoleOutput& output = state().output;
-  output.append(chars);
-  output.end_record();
-  const IoStatus status = output.status();
-  output.end_statement();
-  return status;
-}
+IoStatus write_console_record(std::string_view chars) { return state().output.write_whole_record(chars); }
 
 RecordSource& console_source() { return state().input; }
 
