@@ -210,7 +210,9 @@ class ConsoleOutput final : public RecordSink {
   int fd_ = 1;
   bool terminal_ = false;
   ConsoleTextHandler* handler_ = nullptr;
-  char buffer_[8192];
+  // Large enough that the progress records of a long conversion cost few
+  // writes (a terminal is written to by the clock, not by the fill).
+  char buffer_[64 * 1024];
   std::size_t length_ = 0;
   IoStatus status_ = io_status::done;
   bool line_open_ = false;  // a record was written whose line end is not yet written
