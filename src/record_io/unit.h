@@ -46,7 +46,7 @@ UnitPosition unit_position(std::int16_t unit);
 struct FileBufferSizes {
   std::size_t read_block = 64 * 1024;    // bytes fetched per read
   std::size_t max_record = 1024 * 1024;  // longest readable part kept of an input record
-  std::size_t write_block = 64 * 1024;   // bytes collected before a write
+  std::size_t write_block = 256 * 1024;  // bytes collected before a write
 };
 
 }  // namespace precipconv
