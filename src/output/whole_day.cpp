@@ -66,6 +66,15 @@ void put_digits(std::int32_t value, char* out, int count) {
   }
 }
 
+// The two digits of the days of a month, looked up as the date steps on.
+constexpr std::array<std::array<char, 2>, 32> make_day_digits() {
+  std::array<std::array<char, 2>, 32> digits{};
+  for (std::size_t day = 0; day < digits.size(); ++day)
+    digits[day] = {static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+  return digits;
+}
+constexpr std::array<std::array<char, 2>, 32> day_digits = make_day_digits();
+
 // The texts of the carried date, as ymd_text and the record's value texts
 // give them, for a year of four digits.
 void write_carried_texts(CarriedDate& carried) {
@@ -88,8 +97,8 @@ void carry_date_to(CarriedDate& carried, std::int32_t day) {
   const bool next_day = carried.day != 0 && day == carried.day + 1;
   carried.day = day;
   if (next_day && c.day < days_in_month(c.year, c.month)) {
-    ++c.day;
-    put_digits(c.day, carried.text.data() + 6, 2);
+    ++c.day;  // 2 to 31
+    std::memcpy(carried.text.data() + 6, day_digits[static_cast<std::size_t>(c.day)].data(), 2);
     return;
   }
   if (next_day) {
