@@ -63,6 +63,11 @@ class ShortIntegerLines {
   void take() { cursor_.take(); }
 
  private:
+  // The values from `first` on, the separators of those before it taken.
+  template <std::size_t first, std::size_t N>
+  [[gnu::always_inline]] inline bool read_values(const char* line, const ByteClasses& classes,
+                                                 std::uint32_t separators, std::array<std::int16_t, N>& values);
+
   LineCursor cursor_;
 };
 
@@ -78,9 +83,24 @@ bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
   const ByteClasses classes = byte_classes(line);
   // Bit 31 stands for the bytes past the window: a value that runs on to
   // it is too long.
-  std::uint32_t separators = (~classes.digits & 0xFFFF) | (std::uint32_t{1} << 31);
-  unsigned start = 0;
-  for (std::size_t i = 0; i < N; ++i) {
+  const std::uint32_t separators = (~classes.digits & 0xFFFF) | (std::uint32_t{1} << 31);
+  // The common first value, a record code of one digit and its blank, has
+  // no length to work out.
+  if constexpr (N > 1) {
+    if ((classes.digits & 3) == 1 && (classes.blanks & 2) != 0) {
+      values[0] = static_cast<std::int16_t>(line[0] - '0');
+      return read_values<1>(line, classes, separators & (separators - 1), values);
+    }
+  }
+  return read_values<0>(line, classes, separators, values);
+}
+
+template <std::size_t first, std::size_t N>
+bool ShortIntegerLines::read_values(const char* line, const ByteClasses& classes, std::uint32_t separators,
+                                    std::array<std::int16_t, N>& values) {
+  using namespace short_lines;
+  unsigned start = 2 * first;
+  for (std::size_t i = first; i < N; ++i) {
     const unsigned stop = lowest_bit(separators);
     separators &= separators - 1;
     // 1 to 4 digits (an empty value wraps round).
