@@ -59,13 +59,6 @@ float total_of(DayHours hours, std::uint32_t bits) {
 constexpr std::int16_t first_text_year = 1000;
 constexpr std::int16_t last_text_year = 9999;
 
-void put_digits(std::int32_t value, char* out, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-}
-
 // The two digits of the days of a month, looked up as the date steps on.
 constexpr std::array<std::array<char, 2>, 32> make_day_digits() {
   std::array<std::array<char, 2>, 32> digits{};
@@ -80,9 +73,7 @@ constexpr std::array<std::array<char, 2>, 32> day_digits = make_day_digits();
 void write_carried_texts(CarriedDate& carried) {
   const CalendarDate& c = carried.date;
   if (c.year < first_text_year || c.year > last_text_year) return;
-  put_digits(c.year, carried.text.data(), 4);
-  put_digits(c.month, carried.text.data() + 4, 2);
-  put_digits(c.day, carried.text.data() + 6, 2);
+  carried.text = ymd_text(c.year, c.month, c.day);
   carried.record_start.fill(value_separator);
   std::memcpy(carried.record_start.data(), carried.text.data(), 4);
   carried.record_start_length =

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "record_io/blank_or_tab.h"
-#include "record_io/field_input.h"
 #include "record_io/byte_classes.h"
+#include "record_io/field_input.h"
 
 namespace precipconv {
 
@@ -139,9 +139,9 @@ bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
   return true;
 }
 
-// The bytes a look at short value lines finds them among, and the bytes
-// that must be buffered for it: the last line's four digits are read from
-// its start, which is at most two bytes before the last LF found.
+// The bytes that must be buffered to look for short value lines: the sixteen
+// classed at once, and the four bytes read from the start of the last line
+// found among them (at most two bytes before its LF).
 constexpr std::ptrdiff_t short_lines_buffered = byte_class_width + 4;
 
 // The most common run of value records: lines of 1 to 4 digits, each ended
@@ -205,7 +205,7 @@ std::size_t scan_plain_fields(const char* line, std::size_t available, std::span
   return column;
 }
 
-// The columns of the common storm header, read as two words.
+// The columns of the common storm header, classed at once.
 constexpr std::size_t sixteen_columns = 16;
 static_assert(sixteen_columns == byte_class_width);
 
@@ -218,7 +218,8 @@ bool sixteen_plain_columns(const char* line, const PlainFields& fields, std::arr
   if constexpr (std::endian::native != std::endian::little) return false;
   const ByteClasses classes = byte_classes(line);
   digit_values = classes.digit_values;
-  return (classes.digits | classes.blanks) == 0xFFFF && (classes.blanks & (classes.digits << 1) & ~fields.starts()) == 0;
+  const bool digits_and_blanks = (classes.digits | classes.blanks) == 0xFFFF;
+  return digits_and_blanks && (classes.blanks & (classes.digits << 1) & ~fields.starts()) == 0;
 }
 
 // The fields' values from the digit values of sixteen plain columns, the
