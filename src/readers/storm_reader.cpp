@@ -28,11 +28,11 @@ constexpr PlainFields storm_header_fields = {2, 2, 2, 2, 4, 4};
 constexpr std::int16_t longest_storm = 5000;
 constexpr std::int16_t hours_per_day = 24;
 constexpr std::size_t day_slots = hours_per_day;
-// The slots cleared at once, and the room behind a storm's hours for the
-// slots cleared or moved beyond them.
-constexpr std::size_t clear_block = 32;
-constexpr std::size_t slack_slots = clear_block;
-static_assert(slack_slots >= day_slots);
+// The slots cleared at once (most storms end in fewer dry hours), and the
+// room behind a storm's hours for the slots cleared or moved beyond them.
+constexpr std::size_t clear_block = 16;
+constexpr std::size_t slack_slots = 32;
+static_assert(slack_slots >= day_slots && slack_slots >= clear_block);
 
 // Conversion error codes: 1 a header that cannot be read or cannot place the
 // series; 2 a storm cut short or unreadable, or a series beyond the calendar.
