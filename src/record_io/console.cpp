@@ -10,11 +10,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <system_error>
 
 #include "record_io/console_unit.h"
 #include "record_io/os_status.h"
 #include "record_io/record_io_session.h"
 #include "record_io/session_parts.h"
+#include "record_io/terminal_writer.h"
 
 namespace precipconv {
 
@@ -100,9 +103,7 @@ class ConsoleOutput final : public RecordSink {
     }
     record_started_ = false;
     line_open_ = true;
-    // A handler takes each record as it ends, so that its lines keep their
-    // place among the conversion's other news; a terminal sees them gathered.
-    if (handler_ != nullptr || (terminal_ && flush_due())) flush();
+    flush_after_record();
   }
 
   // One whole record as an output statement of its own: what append,
@@ -115,7 +116,7 @@ class ConsoleOutput final : public RecordSink {
       copy_ends<8>(buffer_ + length_ + 1, chars.data() + 1, chars.size() - 1);
       length_ += chars.size();
       line_open_ = true;
-      if (handler_ != nullptr || (terminal_ && flush_due())) flush();
+      flush_after_record();
     } else {
       append(chars);
       end_record();
@@ -157,7 +158,7 @@ class ConsoleOutput final : public RecordSink {
       return;
     }
     while (!bytes.empty()) {
-      if (length_ == sizeof buffer_) flush();
+      if (length_ == sizeof buffer_) flush_while_writing();
       const std::size_t n = std::min(bytes.size(), sizeof buffer_ - length_);
       std::memcpy(buffer_ + length_, bytes.data(), n);
       length_ += n;
@@ -165,14 +166,9 @@ class ConsoleOutput final : public RecordSink {
     }
   }
 
-  IoStatus flush() {
-    const IoStatus result = deliver();
-    length_ = 0;
-    records_since_flush_ = 0;
-    last_flush_ = now();
-    if (result != io_status::done && status_ == io_status::done) status_ = result;
-    return result;
-  }
+  // Writes out everything the console holds, a terminal's writer's block
+  // too: 0, or the failure of a write.
+  IoStatus flush() { return flushed(deliver()); }
 
  private:
   // A terminal sees the records gathered, written at most every
@@ -181,6 +177,43 @@ class ConsoleOutput final : public RecordSink {
   // error reports flush at once. The clock is looked at every few records only.
   static constexpr auto terminal_flush_interval = std::chrono::milliseconds(30);
   static constexpr std::uint32_t records_per_clock_look = 16;
+
+  // A handler takes each record as it ends, so that its lines keep their
+  // place among the conversion's other news; a terminal sees them gathered.
+  void flush_after_record() {
+    if (handler_ != nullptr)
+      flush();
+    else if (terminal_ && flush_due())
+      flush_while_writing();
+  }
+
+  // While records keep coming: a terminal's gathered block goes to its
+  // writer (started at its first block; when no thread can be started, the
+  // block is written here), anything else is written out.
+  void flush_while_writing() {
+    if (!terminal_ || handler_ != nullptr || writer_unavailable_) {
+      flush();
+      return;
+    }
+    if (writer_ == nullptr) {
+      try {
+        writer_ = std::make_unique<TerminalWriter>(fd_, sizeof buffer_);
+      } catch (const std::system_error&) {
+        writer_unavailable_ = true;
+        flush();
+        return;
+      }
+    }
+    flushed(writer_->hand_over(std::string_view(buffer_, length_)));
+  }
+
+  IoStatus flushed(IoStatus result) {
+    length_ = 0;
+    records_since_flush_ = 0;
+    last_flush_ = now();
+    if (result != io_status::done && status_ == io_status::done) status_ = result;
+    return result;
+  }
 
   bool flush_due() {
     if (++records_since_flush_ % records_per_clock_look != 0) return false;
@@ -202,9 +235,13 @@ class ConsoleOutput final : public RecordSink {
   }
 
   IoStatus deliver() {
-    if (handler_ == nullptr) return write_all(fd_, buffer_, length_);
-    if (length_ > 0) handler_->take(std::string_view(buffer_, length_));
-    return io_status::done;
+    if (handler_ != nullptr) {
+      if (length_ > 0) handler_->take(std::string_view(buffer_, length_));
+      return io_status::done;
+    }
+    const IoStatus earlier = writer_ != nullptr ? writer_->wait() : io_status::done;
+    const IoStatus status = write_all(fd_, buffer_, length_);
+    return earlier != io_status::done ? earlier : status;
   }
 
   int fd_ = 1;
@@ -221,6 +258,8 @@ class ConsoleOutput final : public RecordSink {
   bool stay_met_ = false;
   std::uint32_t records_since_flush_ = 0;
   std::chrono::steady_clock::time_point last_flush_{};
+  std::unique_ptr<TerminalWriter> writer_;
+  bool writer_unavailable_ = false;
 };
 
 class ConsoleInput final : public RecordSource {

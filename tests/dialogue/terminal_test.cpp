@@ -94,11 +94,13 @@ std::string storm_file_of_wet_days(int days) {
   return text;
 }
 
-// The console output of a conversion is gathered on a terminal; each prompt
-// must still be on the screen before the program waits for its answer, and no
-// progress record may be lost.
+// The console output of a conversion is gathered on a terminal, and written
+// by a thread of its own while the conversion goes on (each pass's progress
+// records fill the console's buffer twice); each prompt must still be on the
+// screen before the program waits for its answer, and no progress record may
+// be lost or come out of its order.
 TEST(TerminalTest, EveryPromptIsShownBeforeTheProgramWaitsAndNoProgressRecordIsLost) {
-  constexpr int wet_days = 3000;
+  constexpr int wet_days = 12000;
   precipconv::testing::TempDir dir;
   precipconv::testing::write_file("storms.txt", storm_file_of_wet_days(wet_days));
   TerminalRun run(PRECIPCONV_BINARY);
@@ -116,6 +118,8 @@ TEST(TerminalTest, EveryPromptIsShownBeforeTheProgramWaitsAndNoProgressRecordIsL
   EXPECT_EQ(run.errors(), "");
   EXPECT_EQ(count_of(run.screen(), "\r    1900"), 2u * 366);
   EXPECT_EQ(count_of(run.screen(), "\r    19080318"), 2u);
+  // The last day of each pass, 12000 days on, follows the one before it.
+  EXPECT_EQ(count_of(run.screen(), "\r    19321106\r    19321107"), 2u);
   EXPECT_EQ(count_of(run.screen(), "File Conversion Complete"), 2u);
 }
 
