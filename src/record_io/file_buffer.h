@@ -23,7 +23,7 @@ class InputFileBuffer {
   // What a fast lane may take: the bytes from the next record on, and the
   // longest readable part of a record.
   std::string_view buffered_lines() const {
-    return std::string_view(data_.get() + next_start_, end_ - next_start_);
+    return std::string_view(base_ + next_start_, end_ - next_start_);
   }
   std::size_t longest_record() const { return max_record_; }
   // Steps over `length` bytes of `records` whole lines, the last of them
@@ -43,6 +43,7 @@ class InputFileBuffer {
   IoStatus find_line_end(int fd, std::size_t& line_end);
 
   std::unique_ptr<char[]> data_;
+  char* base_ = nullptr;  // the first byte of data_ on a read_alignment boundary
   std::size_t read_block_ = 0;
   std::size_t max_record_ = 0;
   std::size_t capacity_ = 0;
