@@ -6,7 +6,7 @@
 #   - times the whole program, driven through standard input with its console
 #     output redirected to a file, against `cp FILE copy` (into a new file, as
 #     the program's output is), `wc -l FILE` and `cat FILE > /dev/null` (RUNS
-#     runs each, medians quoted);
+#     runs each, the four in turn, medians quoted);
 #   - measures the peak memory with GNU time -v;
 #   - converts it with the Debug build too, and with the Release build with the
 #     fast lanes off (PRECIPCONV_FAST_LANES=off), and compares the output files
@@ -137,6 +137,23 @@ median_ms() {  # loops command...
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
 }
 
+# One run of a command repeated LOOPS times: microseconds per repetition.
+# With FRESH set to a file, that file is removed first, outside the timing.
+run_us() {  # loops command...
+  local loops=$1 start end l
+  shift
+  [ -n "${FRESH:-}" ] && rm -f "$FRESH"
+  start=$(now_us)
+  for ((l = 0; l < loops; l++)); do "$@"; done
+  end=$(now_us)
+  echo $(((end - start) / loops))
+}
+
+median_of() {  # microseconds... -> milliseconds
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
+}
+
 peak_kb() {  # program answers console
   /usr/bin/time -v -o "$data/time.txt" "$1" <"$2" >"$3"
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$data/time.txt"
@@ -162,12 +179,24 @@ measure() {  # name loops
   # replaced (their removal would weigh on the few milliseconds measured).
   local fresh_out="" fresh_copy=""
   if [ "$loops" = 1 ]; then fresh_out=$data/$name.release.out fresh_copy=$data/copy.tmp; fi
-  program=$(FRESH=$fresh_out median_ms "$loops" convert "$release" "$data/$name.release.answers" \
-    "$data/$name.release.console")
-  cp_ms=$(FRESH=$fresh_copy median_ms "$loops" copy_file "$file")
+  # The four commands take turns, run after run, so that they share the
+  # machine's speed of the minute (it moves by a third from one quarter of
+  # an hour to the next on a shared machine).
+  local answers=$data/$name.release.answers console=$data/$name.release.console r
+  local program_us=() cp_us=() wc_us=() cat_us=()
+  convert "$release" "$answers" "$console"  # warm-up: the file in the page cache, the program loaded
+  copy_file "$file"
+  for ((r = 0; r < runs; r++)); do
+    program_us+=("$(FRESH=$fresh_out run_us "$loops" convert "$release" "$answers" "$console")")
+    cp_us+=("$(FRESH=$fresh_copy run_us "$loops" copy_file "$file")")
+    wc_us+=("$(run_us "$loops" count_lines "$file")")
+    cat_us+=("$(run_us "$loops" read_file "$file")")
+  done
   rm -f "$data/copy.tmp"
-  wc_ms=$(median_ms "$loops" count_lines "$file")
-  cat_ms=$(median_ms "$loops" read_file "$file")
+  program=$(median_of "${program_us[@]}")
+  cp_ms=$(median_of "${cp_us[@]}")
+  wc_ms=$(median_of "${wc_us[@]}")
+  cat_ms=$(median_of "${cat_us[@]}")
   peak=$(peak_kb "$release" "$data/$name.release.answers" "$data/$name.release.console")
   convert "$debug" "$data/$name.debug.answers" "$data/$name.debug.console"
   PRECIPCONV_FAST_LANES=off convert "$release" "$data/$name.lanes_off.answers" "$data/$name.lanes_off.console"
