@@ -1,9 +1,14 @@
 #include "readers/earthinfo_lane.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <span>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "output/calendar.h"
 #include "record_io/plain_records.h"
@@ -82,6 +87,54 @@ std::uint64_t shape_difference(std::uint64_t word, const WordShape& shape) {
          (((word + shape.digit_sixes) & shape.digit_highs) ^ (shape.bytes & shape.digit_highs));
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// The 144 bytes of the 24 hours' fields as nine blocks of sixteen: the shape
+// repeats every six bytes, so a block starts at place 0, 4 or 2 of a field.
+// Per block, the points and bars it must hold (0 where a digit goes) and
+// where its digits go.
+struct HoursBlock {
+  std::array<char, 16> marks{};
+  std::array<char, 16> digits{};
+};
+inline constexpr std::size_t hours_blocks = hours_per_day * field_bytes / 16;
+static_assert(hours_blocks * 16 == hours_per_day * field_bytes);
+
+constexpr std::array<HoursBlock, 3> make_hours_blocks() {
+  std::array<HoursBlock, 3> blocks{};
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    for (std::size_t i = 0; i < 16; ++i) {
+      const char c = common_field_shape[(16 * b + i) % field_bytes];
+      if (c == 'D')
+        blocks[b].digits[i] = static_cast<char>(0xFF);
+      else
+        blocks[b].marks[i] = c;
+    }
+  }
+  return blocks;
+}
+inline constexpr std::array<HoursBlock, 3> hours_block_shapes = make_hours_blocks();
+
+// Every one of the 24 fields "d.dd" and its empty field, sixteen bytes at a
+// time: each point and bar in place, a digit 0 to 9 wherever one goes.
+bool hours_have_common_shape(const char* p) {
+  const auto vector = [](const std::array<char, 16>& bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+  };
+  int failed = 0;
+  for (std::size_t block = 0; block < hours_blocks; ++block) {
+    const HoursBlock& shape = hours_block_shapes[block % 3];
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+    const __m128i digit_places = vector(shape.digits);
+    const __m128i from_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+    const __m128i marks = _mm_cmpeq_epi8(bytes, vector(shape.marks));
+    const __m128i fitting = _mm_or_si128(_mm_and_si128(digit_places, digits), _mm_andnot_si128(digit_places, marks));
+    failed |= _mm_movemask_epi8(fitting) ^ 0xFFFF;
+  }
+  return failed == 0;
+}
+#endif
+
 // The hundredths of every value field "d.dd", indexed by its three digits,
 // each read as the general path reads it (the F10.0 layout on the
 // blank-padded field, then to_hundredths): the same values by construction.
@@ -125,6 +178,12 @@ class DigitPointDigits {
   // when any of them has another shape.
   bool read_hours(const char* p, std::int32_t* hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
+#if defined(__SSE2__) && defined(__x86_64__)
+    bool common = complete_ && hours_have_common_shape(p);
+    for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes)
+      hundredths[hour] = hundredths_[digits_index(load_word(p))];
+    return common;
+#else
     std::uint64_t difference = complete_ ? 0 : 1;
     for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes) {
       const std::uint64_t word = load_word(p);
@@ -132,6 +191,7 @@ class DigitPointDigits {
       hundredths[hour] = hundredths_[digits_index(word)];
     }
     return difference == 0;
+#endif
   }
 
  private:

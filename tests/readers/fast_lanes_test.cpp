@@ -68,6 +68,30 @@ std::vector<Case> with_odd_noaa_records(std::vector<Case> all) {
   return all;
 }
 
+// Earth Info days, each with one byte of one hour's "d.dd" changed: a digit
+// to a blank (" .29", "0. 9"), the point to a digit ("0029"), so that every
+// place of the hours' 144 bytes once breaks the common shape, and the line
+// still reads on the general path.
+std::string earthinfo_days_with_one_odd_byte() {
+  std::string text;
+  int day = 0;
+  for (std::size_t hour = 0; hour < 24; ++hour) {
+    for (std::size_t place = 0; place < 4; ++place, ++day) {
+      std::string field = "0.29";
+      field[place] = place == 1 ? '0' : ' ';
+      std::vector<std::string_view> fields(hour, "0.12");
+      fields.push_back(field);
+      // January to April 1901, a day after another.
+      const int month = day < 31 ? 1 : day < 59 ? 2 : day < 90 ? 3 : 4;
+      const int day_of_month = day - (month == 1 ? 0 : month == 2 ? 31 : month == 3 ? 59 : 90) + 1;
+      const auto two_digits = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+      const std::string date = two_digits(month) + "/" + two_digits(day_of_month) + "/1901";
+      text += earthinfo_line(date, fields) + "\n";
+    }
+  }
+  return text;
+}
+
 const std::vector<Case> cases = with_odd_noaa_records({
     {"storm chain, CR LF", 1,
      "K7 storm file\r\n00 1 1 1   3   7\r\n29\r\n12\r\n6\r\n00 1 1 8   5  30\r\n8\r\n5\r\n14\r\n1\r\n6\r\n"},
@@ -91,6 +115,7 @@ const std::vector<Case> cases = with_odd_noaa_records({
     {"NOAA days cut by a wrong record", 3,
      "4 1901 1 1901 1\n8 901 1 1\n9 1 29\n9 2 12\n9 25 0\n8 901 1 2\n9 3 5\n9 26 1\n9 4 4\n9 25 0\n"},
     {"NOAA hour with a wrong code", 3, "4 1901 1 1901 1\r\n8 901 1 1\r\n9 1 29\r\n7 2 12\r\n9 25 0\r\n"},
+    {"Earth Info hours with one odd byte", 2, earthinfo_days_with_one_odd_byte()},
     {"Earth Info days", 2,
      "050843|COOP|HOURLY|HPCP|01/01/1900|0.29||0.12||0.06||0.00||0.00||0.00||0.00||0.00||0.00||0.00||0.00||"
      "0.00||0.00||0.00||0.00||0.00||0.00||0.08||0.05||0.14||0.01||0.06||0.00||0.00||0.81||\r\n"
