@@ -179,7 +179,7 @@ class DigitPointDigits {
   bool read_hours(const char* p, std::int32_t* hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
 #if defined(__SSE2__) && defined(__x86_64__)
-    bool common = complete_ && hours_have_common_shape(p);
+    const bool common = complete_ && hours_have_common_shape(p);
     for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes)
       hundredths[hour] = hundredths_[digits_index(load_word(p))];
     return common;
