@@ -6,11 +6,8 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 #include "output/calendar.h"
+#include "record_io/byte_classes.h"
 #include "record_io/plain_records.h"
 #include "record_io/transfer.h"
 
@@ -35,12 +32,6 @@ std::uint64_t load_word(const char* p) {
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   return word;
-}
-
-// 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
-std::uint64_t zero_bytes(std::uint64_t x) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-  return ~(((x & low7) + low7) | x | low7);
 }
 
 std::uint64_t bytes_equal(std::uint64_t word, char c) {
@@ -125,8 +116,7 @@ bool hours_have_common_shape(const char* p) {
     const HoursBlock& shape = hours_block_shapes[block % 3];
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
     const __m128i digit_places = vector(shape.digits);
-    const __m128i from_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+    const __m128i digits = digit_bytes(bytes);
     const __m128i marks = _mm_cmpeq_epi8(bytes, vector(shape.marks));
     const __m128i fitting = _mm_or_si128(_mm_and_si128(digit_places, digits), _mm_andnot_si128(digit_places, marks));
     failed |= _mm_movemask_epi8(fitting) ^ 0xFFFF;

@@ -27,6 +27,22 @@ struct ByteClasses {
   std::array<std::uint64_t, 2> digit_values{};
 };
 
+// 0x80 in each byte of the word that is zero, exactly (no carry between
+// bytes): the per-word look of the lanes that read eight bytes at a time.
+inline std::uint64_t zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((x & low7) + low7) | x | low7);
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// 0xFF in each of the sixteen bytes that is a digit: a digit less '0' is 0 to
+// 9, what the lesser of it and 9 keeps unchanged.
+inline __m128i digit_bytes(__m128i bytes) {
+  const __m128i from_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  return _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+}
+#endif
+
 // The place of the lowest set bit of a mask that has one. (std::countr_zero
 // must also give 32 for no bit, a branch of its own where the processor's
 // instruction leaves that case undefined.)
@@ -52,10 +68,8 @@ inline ByteClasses byte_classes(const char* p) {
 #if defined(__SSE2__) && defined(__x86_64__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const auto mask_of = [](__m128i flags) { return static_cast<std::uint32_t>(_mm_movemask_epi8(flags)); };
-  // A digit less '0' is 0 to 9: what the lesser of it and 9 keeps unchanged.
-  const __m128i from_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  const __m128i digit_flags = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
-  const __m128i values = _mm_and_si128(from_zero, digit_flags);
+  const __m128i digit_flags = digit_bytes(bytes);
+  const __m128i values = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), digit_flags);
   ByteClasses classes;
   classes.line_feeds = mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
   classes.returns = mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));

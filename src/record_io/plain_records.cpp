@@ -93,12 +93,6 @@ std::uint32_t eight_digits_value(std::uint64_t digits) {
   return static_cast<std::uint32_t>(digits);
 }
 
-// 0x80 in each byte of the word that is zero, exactly (no carry between bytes).
-std::uint64_t zero_bytes(std::uint64_t x) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-  return ~(((x & low7) + low7) | x | low7);
-}
-
 // The value of four digit bytes (0 to 9 each, the first the most
 // significant, in a little-endian word): pairs, then the four.
 std::uint32_t four_digits_value(std::uint32_t digits) {
