@@ -123,6 +123,30 @@ bool hours_have_common_shape(const char* p) {
   }
   return failed == 0;
 }
+
+// The 24 fields' values 100 a + 10 b + c (fields "a.bc" at p) into slots 0 to
+// 23; slot 24 is written too, with no value. One load of sixteen bytes holds
+// the digits of three fields (their bytes 0 to 3 at 0, 6 and 12): as eight
+// 16-bit words, a field's "a." and "bc" are its first two, so each word's
+// low byte times 100, 10 or 0 and high byte times 0, 1 or 0, plus the next
+// word, give a field's value in words 0, 3 and 6.
+void hours_from_digits(const char* p, RecordValues& slots) {
+  const __m128i low_weights = _mm_setr_epi16(100, 10, 0, 100, 10, 0, 100, 10);
+  const __m128i high_weights = _mm_setr_epi16(0, 1, 0, 0, 1, 0, 0, 1);
+  constexpr std::size_t fields_per_load = 3;
+  for (std::size_t field = 0; field < hours_per_day; field += fields_per_load) {
+    const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + field * field_bytes)),
+                                       _mm_set1_epi8('0'));
+    const __m128i lows = _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0x00FF)), low_weights);
+    const __m128i highs = _mm_mullo_epi16(_mm_srli_epi16(bytes, 8), high_weights);
+    const __m128i parts = _mm_add_epi16(lows, highs);
+    const __m128i values = _mm_add_epi16(parts, _mm_srli_si128(parts, 2));
+    // Words 0, 3 and 6 to the low halves of dwords 0, 1 and 2.
+    const __m128i placed =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(values, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(3, 3, 3, 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(slots.data() + field), _mm_and_si128(placed, _mm_set1_epi32(0xFFFF)));
+  }
+}
 #endif
 
 // The hundredths of every value field "d.dd", indexed by its three digits,
@@ -144,6 +168,7 @@ class DigitPointDigits {
       float value = 0.0f;
       complete_ = complete_ && read_fields(std::span<const char>(field), value_layout, {value}, with_status) == 0 &&
                   to_hundredths(value, hundredths_[i]);
+      digits_are_hundredths_ = digits_are_hundredths_ && hundredths_[i] == static_cast<std::int32_t>(i);
     }
   }
 
@@ -164,24 +189,23 @@ class DigitPointDigits {
   }
 
   // The 24 hours' fields and their empty fields (144 bytes at p, of which
-  // 146 can be loaded) into their slots; false, with the slots unspecified,
-  // when any of them has another shape.
-  bool read_hours(const char* p, std::int32_t* hundredths) const {
+  // 146 can be loaded) into slots 0 to 23; false, with the slots unspecified,
+  // when any of them has another shape. Slot 24 may be written over.
+  bool read_hours(const char* p, RecordValues& hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
 #if defined(__SSE2__) && defined(__x86_64__)
-    const bool common = complete_ && hours_have_common_shape(p);
-    for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes)
-      hundredths[hour] = hundredths_[digits_index(load_word(p))];
-    return common;
-#else
+    if (complete_ && digits_are_hundredths_) {
+      hours_from_digits(p, hundredths);
+      return hours_have_common_shape(p);
+    }
+#endif
     std::uint64_t difference = complete_ ? 0 : 1;
     for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes) {
       const std::uint64_t word = load_word(p);
       difference |= shape_difference(word, common_field);
-      hundredths[hour] = hundredths_[digits_index(word)];
+      hundredths[static_cast<std::size_t>(hour)] = hundredths_[digits_index(word)];
     }
     return difference == 0;
-#endif
   }
 
  private:
@@ -193,6 +217,9 @@ class DigitPointDigits {
 
   std::array<std::int32_t, 15 * 111 + 1> hundredths_{};
   bool complete_ = true;
+  // Whether every "a.bc" reads as 100 a + 10 b + c hundredths, which the
+  // hours' read can then work out sixteen bytes at a time.
+  bool digits_are_hundredths_ = true;
 };
 
 const DigitPointDigits& digit_point_digits() {
@@ -266,7 +293,7 @@ std::size_t read_plain_day_line(std::string_view buffered, std::size_t longest, 
   std::size_t field = 0;
   constexpr std::size_t hours_bytes = hours_per_day * field_bytes;
   if (limit - p >= static_cast<std::ptrdiff_t>(hours_bytes) &&
-      buffered_end - p >= static_cast<std::ptrdiff_t>(hours_bytes + 2) && table.read_hours(p, values.data())) {
+      buffered_end - p >= static_cast<std::ptrdiff_t>(hours_bytes + 2) && table.read_hours(p, values)) {
     field = hours_per_day;
     p += hours_bytes;
   }
