@@ -79,73 +79,67 @@ std::uint64_t shape_difference(std::uint64_t word, const WordShape& shape) {
 }
 
 #if defined(__SSE2__) && defined(__x86_64__)
-// The 144 bytes of the 24 hours' fields as nine blocks of sixteen: the shape
-// repeats every six bytes, so a block starts at place 0, 4 or 2 of a field.
-// Per block, the points and bars it must hold (0 where a digit goes) and
-// where its digits go.
-struct HoursBlock {
-  std::array<char, 16> marks{};
-  std::array<char, 16> digits{};
+// The 144 bytes of the 24 hours' fields as eight loads of sixteen, one every
+// 18 bytes (three fields), each of the shape "D.DD||D.DD||D.DD", and the
+// empty field "||" of the third field in the two bytes between two loads.
+constexpr std::size_t fields_per_load = 3;
+constexpr std::size_t load_step = fields_per_load * field_bytes;
+constexpr std::size_t loaded_bytes = 16;
+static_assert(hours_per_day % fields_per_load == 0 && load_step - loaded_bytes == 2 &&
+              common_field_shape.substr(field_bytes - 2) == "||");
+
+// Per byte of a load, minus '0': what a mark must be (0 where a digit goes)
+// and the largest value it may have (9 where a digit goes, 0 for a mark).
+struct LoadShape {
+  std::array<char, loaded_bytes> marks{};
+  std::array<char, loaded_bytes> limits{};
+  std::array<char, loaded_bytes> digit_places{};
 };
-inline constexpr std::size_t hours_blocks = hours_per_day * field_bytes / 16;
-static_assert(hours_blocks * 16 == hours_per_day * field_bytes);
 
-constexpr std::array<HoursBlock, 3> make_hours_blocks() {
-  std::array<HoursBlock, 3> blocks{};
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    for (std::size_t i = 0; i < 16; ++i) {
-      const char c = common_field_shape[(16 * b + i) % field_bytes];
-      if (c == 'D')
-        blocks[b].digits[i] = static_cast<char>(0xFF);
-      else
-        blocks[b].marks[i] = c;
-    }
+constexpr LoadShape make_load_shape() {
+  LoadShape shape;
+  for (std::size_t i = 0; i < loaded_bytes; ++i) {
+    const char c = common_field_shape[i % field_bytes];
+    const bool digit = c == 'D';
+    shape.marks[i] = digit ? '\0' : static_cast<char>(c - '0');
+    shape.limits[i] = digit ? '\x09' : '\0';
+    shape.digit_places[i] = digit ? static_cast<char>(0xFF) : '\0';
   }
-  return blocks;
+  return shape;
 }
-inline constexpr std::array<HoursBlock, 3> hours_block_shapes = make_hours_blocks();
+inline constexpr LoadShape load_shape = make_load_shape();
 
-// Every one of the 24 fields "d.dd" and its empty field, sixteen bytes at a
-// time: each point and bar in place, a digit 0 to 9 wherever one goes.
-bool hours_have_common_shape(const char* p) {
-  const auto vector = [](const std::array<char, 16>& bytes) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
-  };
-  int failed = 0;
-  for (std::size_t block = 0; block < hours_blocks; ++block) {
-    const HoursBlock& shape = hours_block_shapes[block % 3];
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-    const __m128i digit_places = vector(shape.digits);
-    const __m128i digits = digit_bytes(bytes);
-    const __m128i marks = _mm_cmpeq_epi8(bytes, vector(shape.marks));
-    const __m128i fitting = _mm_or_si128(_mm_and_si128(digit_places, digits), _mm_andnot_si128(digit_places, marks));
-    failed |= _mm_movemask_epi8(fitting) ^ 0xFFFF;
-  }
-  return failed == 0;
-}
+__m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// The 24 fields' values 100 a + 10 b + c (fields "a.bc" at p) into slots 0 to
-// 23; slot 24 is written too, with no value. One load of sixteen bytes holds
-// the digits of three fields (their bytes 0 to 3 at 0, 6 and 12): as eight
-// 16-bit words, a field's "a." and "bc" are its first two, so each word's
-// low byte times 100, 10 or 0 and high byte times 0, 1 or 0, plus the next
-// word, give a field's value in words 0, 3 and 6.
-void hours_from_digits(const char* p, RecordValues& slots) {
-  const __m128i low_weights = _mm_setr_epi16(100, 10, 0, 100, 10, 0, 100, 10);
-  const __m128i high_weights = _mm_setr_epi16(0, 1, 0, 0, 1, 0, 0, 1);
-  constexpr std::size_t fields_per_load = 3;
-  for (std::size_t field = 0; field < hours_per_day; field += fields_per_load) {
-    const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + field * field_bytes)),
-                                       _mm_set1_epi8('0'));
-    const __m128i lows = _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0x00FF)), low_weights);
-    const __m128i highs = _mm_mullo_epi16(_mm_srli_epi16(bytes, 8), high_weights);
-    const __m128i parts = _mm_add_epi16(lows, highs);
-    const __m128i values = _mm_add_epi16(parts, _mm_srli_si128(parts, 2));
+// The 24 fields "a.bc||" at p: their values 100 a + 10 b + c into slots 0 to
+// 23 (slot 24 is written too, with no value); false, with the slots
+// unspecified, when any byte differs from that shape. Per load, a byte less
+// '0' and then less its mark is at most its limit exactly when it fits. The
+// digits as 16-bit words are "a" and "b" + 256 "c" (the marks cleared) per
+// field: times 100 and 0x0A01 they give 100 a and, in the high byte, 10 b + c,
+// which the word after it adds.
+bool read_common_hours(const char* p, RecordValues& slots) {
+  const __m128i marks = load(load_shape.marks.data());
+  const __m128i limits = load(load_shape.limits.data());
+  const __m128i digit_places = load(load_shape.digit_places.data());
+  const __m128i weights = _mm_setr_epi16(100, 0x0A01, 0, 100, 0x0A01, 0, 100, 0x0A01);
+  __m128i misfits = _mm_setzero_si128();
+  std::uint32_t gap_misfits = 0;
+  for (std::size_t field = 0; field < hours_per_day; field += fields_per_load, p += load_step) {
+    const __m128i from_zero = _mm_sub_epi8(load(p), _mm_set1_epi8('0'));
+    misfits = _mm_or_si128(misfits, _mm_subs_epu8(_mm_xor_si128(from_zero, marks), limits));
+    std::uint16_t gap = 0;
+    std::memcpy(&gap, p + loaded_bytes, sizeof gap);
+    gap_misfits |= gap ^ 0x7C7CU;
+
+    const __m128i products = _mm_mullo_epi16(_mm_and_si128(from_zero, digit_places), weights);
+    const __m128i values = _mm_add_epi16(products, _mm_srli_si128(_mm_srli_epi16(products, 8), 2));
     // Words 0, 3 and 6 to the low halves of dwords 0, 1 and 2.
     const __m128i placed =
         _mm_shufflehi_epi16(_mm_shufflelo_epi16(values, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(3, 3, 3, 2));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(slots.data() + field), _mm_and_si128(placed, _mm_set1_epi32(0xFFFF)));
   }
+  return gap_misfits == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(misfits, _mm_setzero_si128())) == 0xFFFF;
 }
 #endif
 
@@ -194,10 +188,7 @@ class DigitPointDigits {
   bool read_hours(const char* p, RecordValues& hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (complete_ && digits_are_hundredths_) {
-      hours_from_digits(p, hundredths);
-      return hours_have_common_shape(p);
-    }
+    if (complete_ && digits_are_hundredths_) return read_common_hours(p, hundredths);
 #endif
     std::uint64_t difference = complete_ ? 0 : 1;
     for (int hour = 0; hour < hours_per_day; ++hour, p += field_bytes) {

@@ -66,5 +66,26 @@ TEST(EarthInfoLane, HandsOverLinesItCannotProve) {
   }
 }
 
+// Every byte of the 24 hours' fields "d.dd||" replaced by each of the two
+// bytes next to it that are not of its class ('/' and ':' beside a digit,
+// the bars' '{' and '}'): no path of the lane may take the line.
+TEST(EarthInfoLane, HandsOverHoursWithAByteJustOutsideItsClass) {
+  ConsoleCapture session;
+  const std::string common = common_line + "\n";
+  const std::size_t hours_start = common.find("|0.29||") + 1;
+  const std::string shape = "D.DD||";
+  const std::string neighbours[] = {"/:", "-/", "/:", "/:", "{}", "{}"};
+  for (std::size_t hour = 0; hour < 24; ++hour) {
+    for (std::size_t place = 0; place < shape.size(); ++place) {
+      for (const char odd : neighbours[place]) {
+        std::string line = common;
+        line[hours_start + hour * shape.size() + place] = odd;
+        SCOPED_TRACE(::testing::Message() << "hour " << hour + 1 << ", place " << place << ", byte " << odd);
+        EXPECT_EQ(taken(line), 0u);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace precipconv
