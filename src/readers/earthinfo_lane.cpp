@@ -218,9 +218,32 @@ const DigitPointDigits& digit_point_digits() {
   return table;
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// The places of the bars and of the CRs and LFs among the 32 bytes at p as
+// bit masks; just past the fourth bar when it is among them with no CR or LF
+// before it, else nullptr.
+const char* after_fourth_bar_of_32(const char* p) {
+  const auto mask_of = [p](std::size_t at, char c) {
+    const __m128i bytes = load(p + at);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+  };
+  const auto of_32 = [&mask_of](char c) { return mask_of(0, c) | mask_of(16, c) << 16; };
+  std::uint32_t bars = of_32(separator);
+  for (int bar = 1; bar < leading_fields; ++bar) bars &= bars - 1;
+  const std::uint32_t fourth_bar = bars & -bars;
+  if (fourth_bar == 0 || ((of_32('\r') | of_32('\n')) & (fourth_bar - 1)) != 0) return nullptr;
+  return p + lowest_bit(fourth_bar) + 1;
+}
+#endif
+
 // Just past the fourth bar, or nullptr when a CR, an LF or `limit` comes
-// first. Eight bytes are looked at a time while eight are left before limit.
+// first. The common leading fields fit in 32 bytes; elsewhere eight bytes are
+// looked at a time while eight are left before limit.
 const char* after_leading_fields(const char* p, const char* limit) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (limit - p >= 32)
+    if (const char* const date = after_fourth_bar_of_32(p)) return date;
+#endif
   int bars = 0;
   for (; limit - p >= 8; p += 8) {
     const std::uint64_t word = load_word(p);
@@ -295,9 +318,10 @@ std::size_t read_plain_day_line(std::string_view buffered, std::size_t longest, 
     }
     if (!read_other_field(p, limit, values[field])) return 0;
   }
+  const char* const line_end = p != buffered_end && *p == '\r' ? p + 1 : p;
   const char* const line_feed =
-      p != buffered_end && *p == '\n'
-          ? p
+      line_end != buffered_end && *line_end == '\n'
+          ? line_end
           : static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(buffered_end - p)));
   if (line_feed == nullptr) return 0;
   return static_cast<std::size_t>(line_feed + 1 - line);
