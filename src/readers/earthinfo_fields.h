@@ -28,18 +28,31 @@ using RecordValues = std::array<std::int32_t, value_fields>;
 // fit in an int32.
 bool to_hundredths(float inches, std::int32_t& hundredths);
 
+// The columns of the date field's month, day and year; the columns between
+// them are skipped.
+inline constexpr std::array<std::size_t, 8> date_number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
+
+// The month, day and year of a date field from the digits of its number
+// columns, `digit(column)` each.
+template <typename DigitAt>
+void date_from_digits(const DigitAt& digit, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
+  const auto number = [&digit](std::size_t first, std::size_t length) {
+    int n = 0;
+    for (std::size_t column = first; column < first + length; ++column) n = n * 10 + digit(column);
+    return static_cast<std::int16_t>(n);
+  };
+  month = number(0, 2);
+  day = number(3, 2);
+  year = number(6, 4);
+}
+
 // The fast lane of the date field (its 10 columns at `date`): digits in all of
-// its number columns read as the layout's three integer fields (the columns
-// between them are skipped). False, with nothing stored, for any other field.
-// Its callers ask fast_lanes_on().
+// its number columns read as the layout's three integer fields. False, with
+// nothing stored, for any other field. Its callers ask fast_lanes_on().
 inline bool read_plain_date(const char* date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
-  constexpr std::array<std::size_t, 8> number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
-  for (const std::size_t column : number_columns)
+  for (const std::size_t column : date_number_columns)
     if (date[column] < '0' || date[column] > '9') return false;
-  const auto digit = [date](std::size_t column) { return static_cast<std::int16_t>(date[column] - '0'); };
-  month = static_cast<std::int16_t>(digit(0) * 10 + digit(1));
-  day = static_cast<std::int16_t>(digit(3) * 10 + digit(4));
-  year = static_cast<std::int16_t>(((digit(6) * 10 + digit(7)) * 10 + digit(8)) * 10 + digit(9));
+  date_from_digits([date](std::size_t column) { return date[column] - '0'; }, month, day, year);
   return true;
 }
 

@@ -263,14 +263,22 @@ const char* after_leading_fields(const char* p, const char* limit) {
   return p;
 }
 
-// The date field at `date` and the bar after it (skipped unexamined by the
-// general path, but part of the line): its day number, or 0.
-std::int32_t plain_day(const char* date) {
-  if (ends_record(date[2]) || ends_record(date[5]) || ends_record(date[date_columns])) return 0;
+// The date field and the bar after it (skipped unexamined by the general
+// path, but part of the line), from the classes of the sixteen bytes at its
+// start: its day number, or 0.
+std::int32_t plain_day(const ByteClasses& date) {
+  std::uint32_t number_columns = 0;
+  for (const std::size_t column : date_number_columns) number_columns |= 1U << column;
+  const std::uint32_t other_columns = (1U << (date_columns + 1)) - 1 - number_columns;
+  if ((date.digits & number_columns) != number_columns || ((date.returns | date.line_feeds) & other_columns) != 0)
+    return 0;
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t year = 0;
-  if (!read_plain_date(date, month, day, year)) return 0;
+  const auto digit = [&date](std::size_t column) {
+    return static_cast<int>(date.digit_values[column / 8] >> (column % 8 * 8) & 0xFF);
+  };
+  date_from_digits(digit, month, day, year);
   return std::max(day_number(year, month, day), 0);
 }
 
@@ -298,8 +306,12 @@ std::size_t read_plain_day_line(std::string_view buffered, std::size_t longest, 
   const char* const buffered_end = line + buffered.size();
   const char* const limit = line + std::min({buffered.size(), longest, line_columns});
   const char* const date = after_leading_fields(line, limit);
-  if (date == nullptr || limit - date < static_cast<std::ptrdiff_t>(date_columns + 1)) return 0;
-  record_day = plain_day(date);
+  // The fields after the date take more than the sixteen bytes of its
+  // classes.
+  if (date == nullptr || limit - date < static_cast<std::ptrdiff_t>(date_columns + 1) ||
+      buffered_end - date < static_cast<std::ptrdiff_t>(byte_class_width))
+    return 0;
+  record_day = plain_day(byte_classes(date));
   if (record_day == 0) return 0;
 
   const DigitPointDigits& table = digit_point_digits();
