@@ -29,8 +29,8 @@ namespace short_lines {
 inline constexpr std::size_t window = byte_class_width;
 inline constexpr unsigned max_digits = 4;
 // Bytes that may be loaded: a value's 4-byte word from at most the window's
-// 16th byte on, and the LF after a CR just past the window.
-inline constexpr std::ptrdiff_t bytes_needed = window + 8;
+// 16th byte on.
+inline constexpr std::ptrdiff_t bytes_needed = window + max_digits;
 
 // The 1 to 4 digits at p as a value: they go to the top of a word of four,
 // zeros before them (what a later byte borrows is shifted out with it), then
@@ -85,9 +85,11 @@ bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
   // it is too long.
   const std::uint32_t separators = (~classes.digits & 0xFFFF) | (std::uint32_t{1} << 31);
   // The common first value, a record code of one digit and its blank, has
-  // no length to work out.
+  // no length to work out. (Tested as one AND of the two masks: as two tests,
+  // the compiler may read both masks back as one 8-byte word from their two
+  // 4-byte stores, which waits for the stores to reach the cache.)
   if constexpr (N > 1) {
-    if ((classes.digits & 3) == 1 && (classes.blanks & 2) != 0) {
+    if ((classes.digits & classes.blanks >> 1 & 1) != 0) {
       values[0] = static_cast<std::int16_t>(line[0] - '0');
       return read_values<1>(line, classes, separators & (separators - 1), values);
     }
@@ -109,11 +111,16 @@ bool ShortIntegerLines::read_values(const char* line, const ByteClasses& classes
     values[i] = small_value(line + start, stop - start);
     start = stop + 1;
   }
-  // The last value's separator: an LF, or a CR and then an LF.
+  // The last value's separator: the window's first LF, or a CR just before
+  // it. The next line starts after that LF: found from the LFs' mask alone,
+  // its place does not wait for the values' (the checks are branches).
+  if (classes.line_feeds == 0) return false;
+  const unsigned line_feed = lowest_bit(classes.line_feeds);
   const unsigned value_end = start - 1;
-  const unsigned line_feed = value_end + (line[value_end] == '\r' ? 1U : 0U);
+  if (value_end != line_feed && (value_end + 1 != line_feed || ((classes.returns >> value_end) & 1) == 0))
+    return false;
   // The readable part must not be cut by the longest-record limit.
-  if (line[line_feed] != '\n' || line_feed + 1 >= cursor_.longest_record()) return false;
+  if (line_feed + 1 >= cursor_.longest_record()) return false;
   cursor_.took_record(line, line + line_feed + 1);
   return true;
 }
