@@ -204,7 +204,9 @@ bool place_hour(NoaaConversion& c, Outcome& outcome) {
 // The hour records of the common short shape in a row, through the fast lane
 // of short integer lines, taken from the input together once they stop or the
 // day ends. False when the day has ended.
-bool collect_short_hours(NoaaConversion& c, ShortIntegerLines& lines, Outcome& outcome) {
+bool collect_short_hours(NoaaConversion& c, ShortIntegerLines& unit_lines, Outcome& outcome) {
+  // A copy of its own, whose place the loop keeps in registers.
+  ShortIntegerLines lines = unit_lines;
   HourRecord& h = c.hour;
   bool goes_on = true;
   for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read(fields);) {
@@ -214,6 +216,7 @@ bool collect_short_hours(NoaaConversion& c, ShortIntegerLines& lines, Outcome& o
     goes_on = place_hour(c, outcome);
   }
   lines.take();
+  unit_lines = lines;
   return goes_on;
 }
 
