@@ -40,19 +40,20 @@ std::int16_t year_of(std::int32_t day) {
   return year;
 }
 
-// Calls visit(day number, column) for each day of `year` from `first` to
-// `last`, in order.
+// Calls visit(stored day, column) for each day of `year` that lies from the
+// first to the last day of `days`, in order.
 template <typename Visit>
-void for_each_day_of_year(std::int16_t year, std::int32_t first, std::int32_t last, Visit visit) {
+void for_each_day_of_year(const StationDays& days, std::int16_t year, Visit visit) {
   const std::int32_t january_1 = day_number(year, 1, 1);
   const bool leap = days_in_month(year, 2) == 29;
   const std::int32_t length = leap ? 366 : 365;
-  const std::int32_t from = std::max(0, first - january_1);
-  const std::int32_t to = std::min(length - 1, last - january_1);
-  for (std::int32_t offset = from; offset <= to; ++offset) {
+  std::int32_t offset = std::max(0, days.first_day() - january_1);
+  const std::int32_t to = std::min(length - 1, days.last_day() - january_1);
+  days.visit_days(january_1 + offset, january_1 + to, [&](const StoredDay& stored) {
     const std::int32_t column = leap || offset < column_of_february_29 ? offset : offset + 1;
-    visit(january_1 + offset, static_cast<std::size_t>(column));
-  }
+    visit(stored, static_cast<std::size_t>(column));
+    ++offset;
+  });
 }
 
 // One column of a row while its cells are summed up.
@@ -129,8 +130,7 @@ void PictureModel::add_row_totals() {
   const std::int16_t last_year = year_of(days_.last_day());
   for (std::int16_t year = first_year; year <= last_year; ++year) {
     PictureRow& row = rows_[static_cast<std::size_t>((year - first_year) / years_per_row())];
-    for_each_day_of_year(year, days_.first_day(), days_.last_day(), [&](std::int32_t day, std::size_t) {
-      const StoredDay stored = days_.at(day);
+    for_each_day_of_year(days_, year, [&](const StoredDay& stored, std::size_t) {
       if (!stored.delivered) return;
       row.total += stored.total;
       has_marks_ = has_marks_ || stored.marked;
@@ -145,8 +145,7 @@ void PictureModel::cells_of_row(std::size_t row, std::vector<PictureCell>& cells
   std::array<ColumnSum, columns_per_row> sums{};
   const std::int16_t first_year = rows_[row].first_year;
   for (std::int16_t year = first_year; year < first_year + years_per_row(); ++year) {
-    for_each_day_of_year(year, days_.first_day(), days_.last_day(), [&](std::int32_t day, std::size_t column) {
-      const StoredDay stored = days_.at(day);
+    for_each_day_of_year(days_, year, [&](const StoredDay& stored, std::size_t column) {
       ColumnSum& sum = sums[column];
       sum.in_record = true;
       if (!stored.delivered) return;

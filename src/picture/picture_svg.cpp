@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "output/calendar.h"
@@ -269,25 +270,33 @@ void write_decade_row(SvgText& svg, const PictureModel& model, const Geometry& g
                       const std::vector<PictureCell>& cells) {
   const int top = row_top(g, row);
   const std::int64_t decade = model.rows()[row].first_year;
+  // The runs of the row's cells, found once: the first cell of each and its
+  // length, in the order of the cells.
+  std::array<std::pair<std::uint16_t, std::uint16_t>, columns_per_row> runs;
+  std::size_t run_count = 0;
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t end = i + 1;
+    while (end < cells.size() && cells[end].cell_class == cells[i].cell_class &&
+           cells[end].column == cells[end - 1].column + 1) {
+      ++end;
+    }
+    runs[run_count++] = {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(end - i)};
+    i = end;
+  }
   for (std::size_t class_index = 0; class_index < cell_class_count; ++class_index) {
     const auto cell_class = static_cast<CellClass>(class_index);
     bool opened = false;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (cells[i].cell_class != cell_class) continue;
-      std::size_t end = i + 1;
-      while (end < cells.size() && cells[end].cell_class == cell_class &&
-             cells[end].column == cells[end - 1].column + 1) {
-        ++end;
-      }
+    for (std::size_t r = 0; r < run_count; ++r) {
+      const PictureCell& first = cells[runs[r].first];
+      if (first.cell_class != cell_class) continue;
       if (!opened) {
         svg << "<path class=\"" << class_name(cell_class) << "\" fill=\"" << class_fills[class_index]
             << "\" data-decade=\"" << decade << "\" d=\"";
         opened = true;
       }
-      const int width = static_cast<int>(end - i) * g.cell_width;
-      svg << "M" << cell_left(g, cells[i].column) << ' ' << top << "h" << width << "v" << g.cell_height << "h-" << width
+      const int width = runs[r].second * g.cell_width;
+      svg << "M" << cell_left(g, first.column) << ' ' << top << "h" << width << "v" << g.cell_height << "h-" << width
           << "z";
-      i = end - 1;
     }
     if (opened) svg << "\"/>\n";
   }

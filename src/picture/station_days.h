@@ -1,8 +1,12 @@
 #pragma once
 // The days of one conversion as the picture needs them: each day's total and
-// whether its stated total disagreed with its hours. A compact array indexed by
-// day number, a few bytes a day, that grows to either side as days arrive.
+// whether its stated total disagreed with its hours. Blocks of consecutive
+// days, each made when the first of its days arrives: a few bytes a day, and
+// nothing copied as the record grows to either side.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace precipconv {
@@ -31,18 +35,42 @@ class StationDays {
   std::int32_t first_day() const { return first_; }
   std::int32_t last_day() const { return last_; }
   StoredDay at(std::int32_t day) const;
+  // Calls visit(stored day) for each day from `first` to `last` in turn, as
+  // at() gives it; both must lie from first_day() to last_day(). A day's
+  // block is looked up once for all of its days.
+  template <typename Visit>
+  void visit_days(std::int32_t first, std::int32_t last, Visit&& visit) const {
+    for (std::int32_t day = first; day <= last;) {
+      const Block* block = blocks_[block_index(day)].get();
+      const std::int32_t block_last = std::min(last, day | (days_per_block - 1));
+      for (; day <= block_last; ++day) visit(block != nullptr ? block->at(day) : StoredDay{});
+    }
+  }
 
  private:
   static constexpr std::uint8_t delivered_flag = 1;
   static constexpr std::uint8_t marked_flag = 2;
+  static constexpr std::int32_t days_per_block = 4096;
 
-  void make_room_for(std::int32_t day);
-  std::size_t slot(std::int32_t day) const { return static_cast<std::size_t>(day - base_); }
-  bool holds(std::int32_t day) const;
+  struct Block {
+    std::array<float, days_per_block> totals{};
+    std::array<std::uint8_t, days_per_block> flags{};
 
-  std::int32_t base_ = 0;  // the day number of slot 0
-  std::vector<float> totals_;
-  std::vector<std::uint8_t> flags_;
+    static std::size_t place(std::int32_t day) { return static_cast<std::size_t>(day & (days_per_block - 1)); }
+    StoredDay at(std::int32_t day) const {
+      const std::uint8_t f = flags[place(day)];
+      const bool delivered = (f & delivered_flag) != 0;
+      return {delivered, (f & marked_flag) != 0, delivered ? totals[place(day)] : 0.0F};
+    }
+  };
+
+  static std::size_t block_index(std::int32_t day) { return static_cast<std::size_t>(day / days_per_block); }
+  // The block of a drawable day, or nullptr when none of its days came.
+  const Block* find_block(std::int32_t day) const;
+  Block& block_for(std::int32_t day);
+
+  // One slot per block of the calendar, filled on the first add.
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::int32_t first_ = 0;
   std::int32_t last_ = 0;
   std::int32_t last_added_ = 0;

@@ -1,5 +1,5 @@
 // The compact store of a conversion's days: growing to either side, days
-// delivered twice, marks, and the days it leaves out.
+// delivered twice, marks, a range visited in turn, and the days it leaves out.
 #include "picture/station_days.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,24 @@ TEST(StationDays, GrowsToBothSidesAndKeepsEveryDay) {
   EXPECT_EQ(days.at(100000).total, 7);
   EXPECT_FALSE(days.at(100001).delivered);
   EXPECT_FALSE(days.at(0).delivered);
+}
+
+TEST(StationDays, VisitsEachDayOfARangeAsAtGivesIt) {
+  StationDays days;
+  // Days at the edges of blocks of 4096, and a stretch of blocks none of whose
+  // days came.
+  for (const std::int32_t day : {4095, 4096, 8191, 8192, 30000, 30001}) days.add(day, static_cast<float>(day % 97));
+  days.mark(30001);
+  std::int32_t day = days.first_day();
+  days.visit_days(days.first_day(), days.last_day(), [&](const StoredDay& stored) {
+    const StoredDay expected = days.at(day);
+    ASSERT_EQ(stored.delivered, expected.delivered) << day;
+    ASSERT_EQ(stored.marked, expected.marked) << day;
+    ASSERT_EQ(stored.total, expected.total) << day;
+    ++day;
+  });
+  EXPECT_EQ(day, days.last_day() + 1);
+  EXPECT_TRUE(days.at(30001).marked);
 }
 
 TEST(StationDays, LeavesOutDaysWithoutADateAfterTheCalendarOrWithoutANumber) {
