@@ -108,7 +108,7 @@ PictureModel::PictureModel(const StationDays& days) : days_(days) {
   for (std::int32_t year = first_row_year; year <= last_year; year += step) {
     rows_.push_back({static_cast<std::int16_t>(year), 0});
   }
-  add_row_totals();
+  add_rows();
   if (rows_.size() == 1 && !by_decade_) keep_to_the_months_of_one_year();
 }
 
@@ -125,42 +125,42 @@ void PictureModel::keep_to_the_months_of_one_year() {
                      : static_cast<std::int16_t>(column_of(static_cast<std::int16_t>(last_month + 1), 1) - 1);
 }
 
-void PictureModel::add_row_totals() {
-  const std::int16_t first_year = rows_.front().first_year;
-  const std::int16_t last_year = year_of(days_.last_day());
-  for (std::int16_t year = first_year; year <= last_year; ++year) {
-    PictureRow& row = rows_[static_cast<std::size_t>((year - first_year) / years_per_row())];
-    for_each_day_of_year(days_, year, [&](const StoredDay& stored, std::size_t) {
-      if (!stored.delivered) return;
-      row.total += stored.total;
-      has_marks_ = has_marks_ || stored.marked;
-      has_negative_days_ = has_negative_days_ || stored.total < 0;
-    });
+// One pass over the days, row by row: each row's total, added up day after
+// day, and its cells.
+void PictureModel::add_rows() {
+  const std::int16_t years_per = years_per_row();
+  cell_starts_.reserve(rows_.size() + 1);
+  for (PictureRow& row : rows_) {
+    cell_starts_.push_back(cells_.size());
+    std::array<ColumnSum, columns_per_row> sums{};
+    for (std::int16_t year = row.first_year; year < row.first_year + years_per; ++year) {
+      for_each_day_of_year(days_, year, [&](const StoredDay& stored, std::size_t column) {
+        ColumnSum& sum = sums[column];
+        sum.in_record = true;
+        if (!stored.delivered) return;
+        row.total += stored.total;
+        has_marks_ = has_marks_ || stored.marked;
+        has_negative_days_ = has_negative_days_ || stored.total < 0;
+        sum.total += stored.total;
+        ++sum.delivered;
+        sum.marked = sum.marked || stored.marked;
+      });
+    }
+    for (std::size_t column = 0; column < sums.size(); ++column) {
+      const ColumnSum& sum = sums[column];
+      if (!sum.in_record) continue;
+      const CellClass cell_class = sum.delivered == 0 ? CellClass::missing : class_of_total(sum.total / sum.delivered);
+      cells_.push_back({static_cast<std::int16_t>(column), column_dates[column].month,
+                        column_dates[column].day_of_month, cell_class, sum.marked});
+    }
+    largest_row_total_ = std::max(largest_row_total_, row.total);
   }
-  for (const PictureRow& row : rows_) largest_row_total_ = std::max(largest_row_total_, row.total);
+  cell_starts_.push_back(cells_.size());
 }
 
 void PictureModel::cells_of_row(std::size_t row, std::vector<PictureCell>& cells) const {
-  cells.clear();
-  std::array<ColumnSum, columns_per_row> sums{};
-  const std::int16_t first_year = rows_[row].first_year;
-  for (std::int16_t year = first_year; year < first_year + years_per_row(); ++year) {
-    for_each_day_of_year(days_, year, [&](const StoredDay& stored, std::size_t column) {
-      ColumnSum& sum = sums[column];
-      sum.in_record = true;
-      if (!stored.delivered) return;
-      sum.total += stored.total;
-      ++sum.delivered;
-      sum.marked = sum.marked || stored.marked;
-    });
-  }
-  for (std::size_t column = 0; column < sums.size(); ++column) {
-    const ColumnSum& sum = sums[column];
-    if (!sum.in_record) continue;
-    const CellClass cell_class = sum.delivered == 0 ? CellClass::missing : class_of_total(sum.total / sum.delivered);
-    cells.push_back({static_cast<std::int16_t>(column), column_dates[column].month, column_dates[column].day_of_month,
-                     cell_class, sum.marked});
-  }
+  cells.assign(cells_.begin() + static_cast<std::ptrdiff_t>(cell_starts_[row]),
+               cells_.begin() + static_cast<std::ptrdiff_t>(cell_starts_[row + 1]));
 }
 
 }  // namespace precipconv

@@ -94,13 +94,16 @@ class PictureModel {
   void cells_of_row(std::size_t row, std::vector<PictureCell>& cells) const;
 
  private:
-  void add_row_totals();
+  void add_rows();
   void keep_to_the_months_of_one_year();
 
   const StationDays& days_;
   bool by_decade_ = false;
   std::int32_t years_ = 0;
   std::vector<PictureRow> rows_;
+  // The cells of every row, row after row; row r's from cell_starts_[r] on.
+  std::vector<PictureCell> cells_;
+  std::vector<std::size_t> cell_starts_;
   double largest_row_total_ = 0;
   std::int16_t first_column_ = 0;
   std::int16_t last_column_ = columns_per_row - 1;
