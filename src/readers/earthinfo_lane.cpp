@@ -123,6 +123,7 @@ bool read_common_hours(const char* p, RecordValues& slots) {
   const __m128i limits = load(load_shape.limits.data());
   const __m128i digit_places = load(load_shape.digit_places.data());
   const __m128i weights = _mm_setr_epi16(100, 0x0A01, 0, 100, 0x0A01, 0, 100, 0x0A01);
+  constexpr unsigned empty_field = static_cast<unsigned char>(separator) * 0x0101U;  // "||" as a 16-bit word
   __m128i misfits = _mm_setzero_si128();
   std::uint32_t gap_misfits = 0;
   for (std::size_t field = 0; field < hours_per_day; field += fields_per_load, p += load_step) {
@@ -130,7 +131,7 @@ bool read_common_hours(const char* p, RecordValues& slots) {
     misfits = _mm_or_si128(misfits, _mm_subs_epu8(_mm_xor_si128(from_zero, marks), limits));
     std::uint16_t gap = 0;
     std::memcpy(&gap, p + loaded_bytes, sizeof gap);
-    gap_misfits |= gap ^ 0x7C7CU;
+    gap_misfits |= gap ^ empty_field;
 
     const __m128i products = _mm_mullo_epi16(_mm_and_si128(from_zero, digit_places), weights);
     const __m128i values = _mm_add_epi16(products, _mm_srli_si128(_mm_srli_epi16(products, 8), 2));
