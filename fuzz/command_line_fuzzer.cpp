@@ -8,7 +8,7 @@
 //
 // Every run must: end with status 0, 1 or 2; after 2, leave every file as it
 // was and write nothing to standard output; never leave a temporary file; and
-// every output written must be a daily file.
+// every output written must be a daily file or an SVG picture.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +102,18 @@ bool is_temporary(const std::string& name, const std::vector<std::string>& argum
   return true;
 }
 
+// A picture (--plot, written under any name that --plot=FILE gives) starts
+// as an SVG document, with an LF in its first 64 bytes, which the first record
+// of a daily file never holds; it ends with its svg element.
+constexpr std::string_view picture_start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ";
+
+bool is_picture(const std::string& bytes) { return bytes.starts_with(picture_start); }
+
+void check_picture(const std::string& bytes) {
+  require(bytes.ends_with("</svg>\n"), "a picture ends with its svg element",
+          bytes.substr(bytes.size() > 100 ? bytes.size() - 100 : 0));
+}
+
 bool is_fixture(const std::string& name, const std::string& bytes) {
   for (const InputFile& file : fixture_files)
     if (name == file.name && bytes == file.bytes) return true;
@@ -128,7 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::map<std::string, std::string> after = all_files();
   for (const auto& [name, bytes] : after) {
     require(!is_temporary(name, arguments), "no temporary file is left", name);
-    if (!is_fixture(name, bytes)) check_daily_file(bytes);
+    if (is_fixture(name, bytes)) continue;
+    if (is_picture(bytes))
+      check_picture(bytes);
+    else
+      check_daily_file(bytes);
   }
   if (run.exit_status == 2) {
     require(after == before, "a usage error writes no file", run.errors);
