@@ -3,23 +3,61 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
 #include <utility>
 
 #include "command_line/messages.h"
 
 namespace precipconv {
 
+namespace {
+
+// The picture's text straight into its file: each block that the SVG writer
+// hands over is one write, with no copy of the whole text gathered first.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) {}
+  // The errno of the first failed write, or 0.
+  int error_number() const { return error_number_; }
+
+ protected:
+  std::streamsize xsputn(const char* chars, std::streamsize count) override {
+    if (error_number_ != 0) return 0;
+    if (!write_all(fd_, std::string_view(chars, static_cast<std::size_t>(count)))) {
+      error_number_ = errno != 0 ? errno : EIO;
+      return 0;
+    }
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  int fd_;
+  int error_number_ = 0;
+};
+
+}  // namespace
+
 PictureOutput::PictureOutput(TemporaryFiles& temporaries, std::string target)
     : target_(target), file_(temporaries, std::move(target)) {}
 
 bool PictureOutput::write(const PictureHeading& heading, std::string& error) {
   if (!file_.open(error)) return false;
-  std::ostringstream svg;
-  picture_.write_svg(svg, heading);
   const int fd = file_.descriptor_for_writer();
-  const bool written = fd >= 0 && write_all(fd, svg.view());
-  const int error_number = errno;
+  int error_number = errno;
+  if (fd >= 0) {
+    DescriptorBuffer buffer(fd);
+    std::ostream svg(&buffer);
+    picture_.write_svg(svg, heading);
+    error_number = buffer.error_number();
+  }
+  const bool written = error_number == 0;
   if (fd >= 0 && ::close(fd) != 0 && written) {
     error = "cannot write: " + error_text(errno);
     return false;

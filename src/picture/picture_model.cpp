@@ -130,22 +130,30 @@ void PictureModel::keep_to_the_months_of_one_year() {
 void PictureModel::add_rows() {
   const std::int16_t years_per = years_per_row();
   cell_starts_.reserve(rows_.size() + 1);
+  cells_.reserve(rows_.size() * columns_per_row);
   for (PictureRow& row : rows_) {
     cell_starts_.push_back(cells_.size());
     std::array<ColumnSum, columns_per_row> sums{};
+    // Kept in locals through the days, not in the members.
+    double row_total = 0;
+    bool marks = false;
+    bool negative_days = false;
     for (std::int16_t year = row.first_year; year < row.first_year + years_per; ++year) {
       for_each_day_of_year(days_, year, [&](const StoredDay& stored, std::size_t column) {
         ColumnSum& sum = sums[column];
         sum.in_record = true;
         if (!stored.delivered) return;
-        row.total += stored.total;
-        has_marks_ = has_marks_ || stored.marked;
-        has_negative_days_ = has_negative_days_ || stored.total < 0;
+        row_total += stored.total;
+        marks = marks || stored.marked;
+        negative_days = negative_days || stored.total < 0;
         sum.total += stored.total;
         ++sum.delivered;
         sum.marked = sum.marked || stored.marked;
       });
     }
+    row.total = row_total;
+    has_marks_ = has_marks_ || marks;
+    has_negative_days_ = has_negative_days_ || negative_days;
     for (std::size_t column = 0; column < sums.size(); ++column) {
       const ColumnSum& sum = sums[column];
       if (!sum.in_record) continue;
