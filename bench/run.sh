@@ -245,8 +245,9 @@ if ! cmp -s "$data/pty1.out" "$data/pty1.terminal.out"; then
 fi
 
 # The picture: the type-2 file converted with --plot against without, both on
-# the command line, the outputs removed before each run; the two take turns,
-# run after run, three times RUNS runs each.
+# the command line, the outputs (and the picture) removed before each run, so
+# that each is a new file, not a replacement (which is made durable first);
+# the two take turns, run after run, three times RUNS runs each.
 log "measuring the picture"
 plain_t2() { "$release" -q -t 2 -d "Benchmark station" -o "$data/t2.plain.day" "$data/t2.txt"; }
 plotted_t2() { "$release" -q -t 2 -d "Benchmark station" -o "$data/t2.plot.day" --plot "$data/t2.txt"; }
@@ -255,6 +256,7 @@ plotted_t2
 plain_us=() plot_us=()
 for ((r = 0; r < 3 * runs; r++)); do
   plain_us+=("$(FRESH=$data/t2.plain.day run_us 1 plain_t2)")
+  rm -f "$data/t2.plot.svg"
   plot_us+=("$(FRESH=$data/t2.plot.day run_us 1 plotted_t2)")
 done
 plain_ms=$(median_of "${plain_us[@]}")
