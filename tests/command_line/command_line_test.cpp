@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/command_line_run.h"
+#include "support/file_size_limit.h"
 #include "support/in_process.h"
 #include "support/sample_inputs.h"
 
@@ -198,6 +199,24 @@ TEST(CommandLine, PicturesOfConvertedRecords) {
   const std::vector<std::string> before = files_in(folder.path());
   const CommandLineRun failed = run_command_line_in_process({"-q", "--plot=bad.svg", "-o", "bad.day", "bad.txt"});
   EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(files_in(folder.path()), before);
+}
+
+// A picture that cannot be written fails its conversion as a unit: status 1,
+// the picture named with the reason, neither the picture nor the output kept.
+TEST(CommandLine, APictureThatCannotBeWrittenKeepsNothing) {
+  const TempDir folder;
+  // Fifty years of one wet day: a daily file of two records, a picture of a
+  // cell for each of 18 262 days (megabytes).
+  write_file("long.txt", "4 1901 1 1950 12\r\n8 901 1 1\r\n9 1 5\r\n9 25 5\r\n10\r\n");
+  const std::vector<std::string> before = files_in(folder.path());
+  CommandLineRun run;
+  {
+    const FileSizeLimit limit(64 * 1024);
+    run = run_command_line_in_process({"-q", "--plot", "-o", "long.day", "long.txt"});
+  }
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_bytes, "precipconv: long.svg: cannot write: File too large\n");
   EXPECT_EQ(files_in(folder.path()), before);
 }
 

@@ -11,18 +11,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "dialogue/conversion_dialogue.h"
 #include "support/conversion_texts.h"
+#include "support/file_size_limit.h"
 #include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::one_pass;
 using testing::read_file;
 using testing::run_in_process;
@@ -55,29 +56,6 @@ std::string earthinfo_days(int days) {
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// A limit on the size of the files this process writes; writes beyond it fail
-// (EFBIG) instead of raising SIGXFSZ. The old limit comes back at scope end.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = nullptr;
-};
 
 TEST(OutputDeviceFull, SmallOutputFailsWhenWrittenOutAtTheEndOfThePass) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
