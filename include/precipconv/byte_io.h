@@ -1,0 +1,26 @@
+#pragma once
+// Where a conversion reads its input and writes its output: byte streams of
+// the caller's. The conversion never closes them; descriptors and file names
+// are conveniences built over these (precipconv/conversion.h).
+#include <cstddef>
+#include <span>
+
+namespace precipconv {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills the front of `buffer` with the next bytes and returns their count:
+  // 0 at the end of the stream. A failure throws std::system_error with the
+  // system's error code.
+  virtual std::size_t read(std::span<char> buffer) = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes all of `bytes`; a failure throws std::system_error.
+  virtual void write(std::span<const char> bytes) = 0;
+};
+
+}  // namespace precipconv
