@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/conversion.h"
+#include "precipconv/conversion.h"
 
 namespace precipconv::fuzzing {
 
@@ -113,15 +113,10 @@ void check_conversion(std::int16_t format_type, const Conversion& c, std::string
 void check_call_agrees(std::int16_t format_type, bool trace, const Conversion& dialogue) {
   const char* call_output = "call.txt";
   ConversionRequest request;
-  request.format_type = format_type;
-  request.input_fd = ::open(input_name, O_RDONLY | O_CLOEXEC);
-  request.input_name = input_name;
-  request.output_fd = ::open(call_output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  request.output_name = call_output;
+  request.format = find_input_format(format_type);
   request.description = std::string(description);
   request.trace = trace;
-  require(request.input_fd >= 0 && request.output_fd >= 0, "the call's files open");
-  const ConversionOutcome outcome = precipconv::convert(request);
+  const ConversionOutcome outcome = precipconv::convert_named_files(request, input_name, call_output);
   std::string output_file;
   require(read_file(call_output, output_file), "the call's output exists");
   require(output_file == dialogue.output_file, "the call writes the dialogue's output bytes");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/conversion.h"
+#include "precipconv/conversion.h"
 
 namespace precipconv::fuzzing {
 
@@ -45,16 +45,11 @@ std::string converted(std::int16_t format_type, bool trace, std::string_view inp
   remove_all_files();
   write_file(input_name, input);
   ConversionRequest request;
-  request.format_type = format_type;
-  request.input_fd = ::open(input_name, O_RDONLY | O_CLOEXEC);
-  request.input_name = input_name;
-  request.output_fd = ::open(output_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  request.output_name = output_name;
+  request.format = find_input_format(format_type);
   request.trace = trace;
-  request.fast_lanes = lanes_on;
   Told told;
   request.listener = &told;
-  const ConversionOutcome o = convert(request);
+  const ConversionOutcome o = convert_named_files(request, input_name, output_name, EngineSettings{lanes_on});
   std::string output;
   read_file(output_name, output);
   return std::to_string(static_cast<int>(o.result)) + " " + std::to_string(o.error_code) + " " +

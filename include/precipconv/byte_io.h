@@ -23,4 +23,23 @@ class ByteSink {
   virtual void write(std::span<const char> bytes) = 0;
 };
 
+// A descriptor of the caller's as a source or a sink; never closed here.
+class DescriptorSource final : public ByteSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+  std::size_t read(std::span<char> buffer) override;
+
+ private:
+  int fd_;
+};
+
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  void write(std::span<const char> bytes) override;
+
+ private:
+  int fd_;
+};
+
 }  // namespace precipconv

@@ -39,6 +39,14 @@ struct Day {
   }
 };
 
+// The counts of a conversion's days, as its summary gives them.
+struct DayCounts {
+  std::int32_t days_positive = 0;  // days written: their total is not 0
+  std::int32_t days_zero = 0;      // days whose total is exactly 0
+  std::int32_t first_day = 0;      // day number of the first day counted; 0 for none yet
+  std::int32_t last_day = 0;       // day number of the day counted last
+};
+
 // Takes the days of one conversion in the order of delivery. A sink that
 // cannot go on throws (an I/O failure as std::system_error); the conversion
 // then ends with that failure.

@@ -24,27 +24,24 @@ std::string unit_name(const std::string& name, const char* standard_name) {
   return is_standard_stream(name) ? standard_name : name;
 }
 
-// Hands the conversion's news to the sink, the progress line and the picture.
+// Hands the conversion's news to the message sink and the progress line.
 class FileListener final : public ConversionListener {
  public:
-  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress, PictureOutput* picture)
-      : input_(input), sink_(sink), progress_(progress), picture_(picture) {}
+  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress)
+      : input_(input), sink_(sink), progress_(progress) {}
 
-  void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
+  void warning(WarningKind /*kind*/, std::int64_t line, std::int32_t /*day*/, std::string_view text) override {
     sink_.warning(input_, line, text);
-    if (picture_ != nullptr) picture_->warning(kind, day);
   }
   void trace_line(std::string_view text) override { sink_.trace(input_, text); }
-  void day_counted(std::int32_t day, float total) override {
-    if (progress_ != nullptr) progress_->note_day(day);
-    if (picture_ != nullptr) picture_->day_counted(day, total);
+  void day_counted(const Day& day) override {
+    if (progress_ != nullptr) progress_->note_day(day.number);
   }
 
  private:
   const std::string& input_;
   MessageSink& sink_;
   ProgressLine* progress_;
-  PictureOutput* picture_;
 };
 
 // Closes a descriptor that was not handed on.
@@ -165,18 +162,21 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
       return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
     picture.emplace(temporaries, job.picture);
   }
-  FileListener listener(job.input, sink, progress, picture ? &*picture : nullptr);
+  FileListener listener(job.input, sink, progress);
+  DescriptorSource input_stream(input.get());
+  const Descriptor output(output_fd);
+  DescriptorSink output_stream(output.get());
   ConversionRequest request;
-  request.format_type = result.format_type;
-  request.input_fd = input.release();
+  request.format = find_input_format(result.format_type);
+  request.input = &input_stream;
   request.input_name = unit_name(job.input, "standard input");
+  request.output = &output_stream;
   request.output_name = unit_name(job.output, "standard output");
-  request.output_fd = output_fd;
   request.description = job.description;
   request.trace = settings.trace;
-  request.fast_lanes = settings.fast_lanes;
   request.listener = &listener;
-  result.conversion = convert(request);
+  if (picture) request.sinks.push_back(&*picture);
+  result.conversion = convert(request, EngineSettings{settings.fast_lanes});
   result.conversion_ran = true;
 
   if (result.conversion.result != ConversionResult::converted) {

@@ -6,7 +6,7 @@
 #include "command_line/messages.h"
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
-#include "conversion/conversion.h"
+#include "precipconv/conversion.h"
 
 namespace precipconv {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <system_error>
 
-#include "readers/input_formats.h"
+#include "precipconv/formats.h"
 
 #ifndef PRECIPCONV_VERSION
 #error "PRECIPCONV_VERSION must be defined by the build"
@@ -36,7 +36,7 @@ bool apply_type(CommandLineOptions& options, const char* value, std::string& err
     options.format_type = 0;
     return true;
   }
-  for (const InputFormat& format : input_formats) {
+  for (const InputFormat& format : input_formats()) {
     if (text == format.name || text == std::to_string(format.number)) {
       options.format_type = format.number;
       return true;

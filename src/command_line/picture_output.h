@@ -1,25 +1,26 @@
 #pragma once
-// The picture of one conversion (--plot): fed by the conversion's listener,
+// The picture of one conversion (--plot): a sink of the conversion's days,
 // written to a temporary file beside its target once the conversion
 // succeeded, and renamed into place with the output.
 #include <optional>
 #include <string>
 
 #include "command_line/safe_output.h"
-#include "conversion/conversion.h"
+#include "precipconv/conversion.h"
 #include "picture/station_picture.h"
 
 namespace precipconv {
 
-class PictureOutput {
+class PictureOutput final : public DaySink {
  public:
   PictureOutput(TemporaryFiles& temporaries, std::string target);
 
-  // What the listener hears of every counted day and of the warnings.
-  void day_counted(std::int32_t day, float total) { picture_.add_day(day, total); }
-  void warning(WarningKind kind, std::int32_t day) {
-    if (kind == WarningKind::incorrect_total) picture_.mark_total_mismatch(day);
+  // Every day of the conversion; a stated total that differs is marked.
+  void take_day(const Day& day) override {
+    picture_.add_day(day.number, day.total);
+    if (day.stated_total != nullptr) picture_.mark_total_mismatch(day.number);
   }
+  void take_missing(std::int32_t /*first*/, std::int32_t /*count*/) override {}
 
   // Writes the SVG into its temporary file; false with the reason in `error`.
   bool write(const PictureHeading& heading, std::string& error);

@@ -4,7 +4,7 @@
 
 #include "command_line/file_conversion.h"
 #include "output/calendar.h"
-#include "readers/input_formats.h"
+#include "precipconv/formats.h"
 
 namespace precipconv {
 

@@ -1,11 +1,13 @@
-#include <unistd.h>
-
 #include <algorithm>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <vector>
 
-#include "conversion/conversion.h"
 #include "conversion/conversion_session.h"
 #include "conversion/run_conversion.h"
+#include "output/daily_writer.h"
+#include "precipconv/conversion.h"
 #include "record_io/console_unit.h"
 #include "record_io/program_end.h"
 #include "record_io/unit.h"
@@ -16,12 +18,13 @@ namespace {
 
 constexpr std::int16_t input_unit = 1;
 constexpr std::int16_t output_unit = 2;
+constexpr std::int16_t no_output_unit = 0;
 
 // Hands the conversion's news to the caller's listener: the console's lines as
 // trace lines (a conversion has no console of its own, and with the trace flag
 // off the readers write nothing to it but their period and error lines, which
 // the outcome and the messages carry), the counted days and the warnings.
-class ListenerBridge final : public ConsoleTextHandler, public DayListener, public ReaderListener {
+class ListenerBridge final : public ConsoleTextHandler, public ReaderListener, public DaySink {
  public:
   ListenerBridge(ConversionListener* listener, bool trace) : listener_(listener), trace_(trace) {}
 
@@ -37,11 +40,10 @@ class ListenerBridge final : public ConsoleTextHandler, public DayListener, publ
   }
 
   // A line that the console left open (the last one) is a line too.
-  void finish() { end_line(); }
+  void finish_lines() { end_line(); }
 
-  void day_counted(std::int32_t day, float total) override {
-    if (listener_ != nullptr) listener_->day_counted(day, total);
-  }
+  void take_day(const Day& day) override { listener_->day_counted(day); }
+  void take_missing(std::int32_t /*first*/, std::int32_t /*count*/) override {}
 
   void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
     if (listener_ != nullptr) listener_->warning(kind, line, day, text);
@@ -89,13 +91,13 @@ void note_runtime_error(ConversionOutcome& outcome, IoStatus number, Operation o
 }
 
 bool attach_both_units(const ConversionRequest& request, ConversionOutcome& outcome) {
-  IoStatus status = attach_unit(input_unit, request.input_fd, request.input_name);
+  IoStatus status = attach_streams(input_unit, request.input, nullptr, request.input_name);
   if (status != io_status::done) {
-    if (request.output_fd >= 0) ::close(request.output_fd);
     note_runtime_error(outcome, status, Operation::open, request.input_name);
     return false;
   }
-  status = attach_unit(output_unit, request.output_fd, request.output_name);
+  if (request.output == nullptr) return true;
+  status = attach_streams(output_unit, nullptr, request.output, request.output_name);
   if (status != io_status::done) {
     note_runtime_error(outcome, status, Operation::open, request.output_name);
     return false;
@@ -107,6 +109,13 @@ void take_end(const ProgramEnd& end, ConversionOutcome& outcome) {
   if (end.runtime_error) note_runtime_error(outcome, end.number, end.operation, end.unit_name);
 }
 
+// A sink that could not go on: its own reason, as a failed write.
+void take_sink_failure(const std::exception& failure, ConversionOutcome& outcome) {
+  if (outcome.result != ConversionResult::converted) return;
+  outcome.result = ConversionResult::runtime_error;
+  outcome.reason = failure.what();
+}
+
 void take_reader_error(const ConversionError& error, ConversionOutcome& outcome) {
   if (!error.reported || outcome.result != ConversionResult::converted) return;
   outcome.result = ConversionResult::conversion_error;
@@ -115,37 +124,51 @@ void take_reader_error(const ConversionError& error, ConversionOutcome& outcome)
   outcome.reason = error.reason;
 }
 
-}  // namespace
-
-ConversionOutcome convert(const ConversionRequest& request) {
-  ConversionOutcome outcome;
-  const InputFormat* format = find_input_format(request.format_type);
-  if (format == nullptr) {
-    if (request.input_fd >= 0) ::close(request.input_fd);
-    if (request.output_fd >= 0) ::close(request.output_fd);
-    outcome.result = ConversionResult::conversion_error;
-    outcome.reason = "the format type is not 1, 2 or 3";
-    return outcome;
-  }
-
-  ListenerBridge bridge(request.listener, request.trace);
+SessionSettings session_settings(ListenerBridge& bridge, const EngineSettings& engine) {
   SessionSettings settings;
   settings.record_io.console.input_fd = -1;
   settings.record_io.console.error_fd = -1;
   settings.record_io.console.output_handler = &bridge;
   settings.record_io.console_unit = false;
-  settings.record_io.fast_lanes = request.fast_lanes;
+  settings.record_io.fast_lanes = engine.fast_lanes;
   settings.output.console_reports = false;
-  settings.output.listener = &bridge;
   settings.reader_listener = &bridge;
-  ConversionSession session(settings);
+  return settings;
+}
+
+ConversionOutcome refused(std::string reason) {
+  ConversionOutcome outcome;
+  outcome.result = ConversionResult::conversion_error;
+  outcome.reason = std::move(reason);
+  return outcome;
+}
+
+}  // namespace
+
+ConversionOutcome convert(const ConversionRequest& request, const EngineSettings& engine) {
+  if (request.format == nullptr || request.format->reader == nullptr)
+    return refused("the format type is not 1, 2 or 3");
+  if (request.input == nullptr) return refused("no input to convert");
+
+  ConversionOutcome outcome;
+  ListenerBridge bridge(request.listener, request.trace);
+  ConversionSession session(session_settings(bridge, engine));
+
+  DailyTextWriter writer(output_unit, session.output);
+  std::vector<DaySink*> sinks;
+  if (request.output != nullptr) sinks.push_back(&writer);
+  if (request.listener != nullptr) sinks.push_back(&bridge);
+  sinks.insert(sinks.end(), request.sinks.begin(), request.sinks.end());
+  DayDelivery days(sinks);
 
   if (attach_both_units(request, outcome)) {
     try {
-      run_conversion(input_unit, output_unit, *format, request.trace ? 1 : 0,
-                     description_text(request.description));
+      run_conversion(input_unit, request.output != nullptr ? output_unit : no_output_unit, *request.format,
+                     request.trace ? 1 : 0, description_text(request.description), days);
     } catch (const ProgramEnd& end) {
       take_end(end, outcome);
+    } catch (const std::exception& failure) {
+      take_sink_failure(failure, outcome);
     }
   }
   const UnitPosition position = unit_position(input_unit);
@@ -156,13 +179,13 @@ ConversionOutcome convert(const ConversionRequest& request) {
   take_reader_error(session.readers.error, outcome);
   if (outcome.result == ConversionResult::runtime_error) outcome.line = static_cast<std::int64_t>(position.record);
 
-  outcome.counts = session.output.counts;
+  outcome.counts = days.counts();
   outcome.days_missing = days_missing(outcome.counts);
   outcome.input_bytes = position.bytes;
   outcome.input_lines = position.record;
   // The console cannot fail: its bytes go to the bridge.
   static_cast<void>(flush_console());
-  bridge.finish();
+  bridge.finish_lines();
   return outcome;
 }
 

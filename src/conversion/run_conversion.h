@@ -1,18 +1,21 @@
 #pragma once
 // The conversion itself, on units the caller has opened: the description as
-// the output's first record, then the writer's start, the reader of the format
-// and the writer's finish.
+// the output's first record, then the reader of the format, whose days go
+// through `days` to the daily text writer and every other sink, and the end
+// of the record told to the sinks.
 #include <array>
 #include <cstdint>
 
-#include "readers/input_formats.h"
+#include "output/day_delivery.h"
+#include "precipconv/formats.h"
 
 namespace precipconv {
 
 inline constexpr std::size_t description_length = 64;
 using DescriptionText = std::array<char, description_length>;
 
+// Writes the description to the output unit; an output unit of 0 is none.
 void run_conversion(std::int16_t input_unit, std::int16_t output_unit, const InputFormat& format,
-                    std::int16_t trace_flag, const DescriptionText& description);
+                    std::int16_t trace_flag, const DescriptionText& description, DayDelivery& days);
 
 }  // namespace precipconv

@@ -8,7 +8,10 @@
 
 #include "conversion/conversion_session.h"
 #include "conversion/run_conversion.h"
-#include "readers/input_formats.h"
+#include "output/conversion_summary.h"
+#include "output/daily_writer.h"
+#include "output/output_session.h"
+#include "precipconv/formats.h"
 #include "record_io/console.h"
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
@@ -80,7 +83,7 @@ void report_open_failure() { write_free_form(console, {"File Conversion Error"})
 void write_format_menu() {
   write_empty_line();
   write_free_form(console, {"Enter Input File Format Type:"});
-  for (const InputFormat& format : input_formats) {
+  for (const InputFormat& format : input_formats()) {
     if (format.menu_text_continued.empty())
       write_free_form(console, {format.menu_text});
     else
@@ -138,7 +141,11 @@ void run_pass(DialogueRecord& dialogue) {
   }
 
   ask_description(dialogue);
-  run_conversion(input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description);
+  DailyTextWriter writer(output_unit, current_output());
+  DaySink* const sinks[] = {&writer};
+  DayDelivery days(sinks);
+  run_conversion(input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description, days);
+  write_conversion_summary(days.counts());
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include <array>
 
 #include "output/calendar.h"
-#include "output/conversion_summary.h"
-#include "output/day_bookkeeping.h"
+#include "output/progress_display.h"
 #include "output/output_session.h"
 #include "output/value_text.h"
 #include "output/whole_day.h"
@@ -23,18 +22,9 @@ constexpr std::size_t date_values = 3;
 constexpr std::int16_t record_length = 27;
 using RecordValues = std::array<float, record_length>;
 
-DayCounts& counts() { return current_output().counts; }
-
-// The hours enter the record as real32 values, and the total is rounded to
-// real32 after every addition, so 5 and -5 make a dry day.
-float fill_hours(DayHours hours, RecordValues& values) {
-  float total = 0.0f;
-  for (std::size_t i = 0; i < hours.size(); ++i) {
-    const auto amount = static_cast<float>(hours[i]);
-    values[date_values + i] = amount;
-    total = total + amount;
-  }
-  return total;
+// The hours enter the record as real32 values.
+void fill_hours(HourValues hours, RecordValues& values) {
+  for (std::size_t i = 0; i < hours.size(); ++i) values[date_values + i] = static_cast<float>(hours[i]);
 }
 
 // The fast lane of the date read back: a text of eight digits reads as its
@@ -71,34 +61,24 @@ void fill_date(std::int32_t day, const DateText& text, RecordValues& values, boo
   values[2] = static_cast<float>(day_of_month);
 }
 
-void start_conversion() { counts() = DayCounts{}; }
-
-void add_day(std::int16_t unit, std::int32_t day, DayHours hours) {
-  // A day number of 0 or less is no date: nothing is written or counted.
-  if (day <= 0) return;
-  OutputSession& session = current_output();
-  // The switch of the fast lanes, asked once for the day.
-  const bool lanes = fast_lanes_on();
-  if (lanes && add_whole_day(session, unit, day, hours)) return;
-  // The hours are set here, the date by fill_date: no clearing per day.
-  RecordValues values;
-  if (!count_day(session, day, fill_hours(hours, values))) return;
-  const DateText text = date_text(day);
-  if (session.settings().console_reports) show_progress(text, lanes);
-  fill_date(day, text, values, lanes);
-  write_value_line(unit, values, record_length);
-}
-
 }  // namespace
 
-void daily_writer(std::int16_t unit, std::int32_t day, DayHours hours, WriterMode mode) {
-  switch (mode) {
-    case WriterMode::start: start_conversion(); break;
-    case WriterMode::add_day: add_day(unit, day, hours); break;
-    default:
-      if (current_output().settings().console_reports) write_conversion_summary(counts());
-      break;
-  }
+void DailyTextWriter::take_day(const Day& day) {
+  // The switch of the fast lanes, asked once for the day.
+  const bool lanes = fast_lanes_on();
+  if (lanes && write_whole_day(session_, unit_, day)) return;
+  write_general(day, lanes);
+}
+
+void DailyTextWriter::write_general(const Day& day, bool lanes) {
+  if (!day.wet()) return;
+  // The hours are set here, the date by fill_date: no clearing per day.
+  RecordValues values;
+  fill_hours(day.hours, values);
+  const DateText text = date_text(day.number);
+  if (session_.settings().console_reports) show_progress(text, lanes);
+  fill_date(day.number, text, values, lanes);
+  write_value_line(unit_, values, record_length);
 }
 
 }  // namespace precipconv

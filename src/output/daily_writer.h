@@ -1,19 +1,29 @@
 #pragma once
-// The daily record writer: counts the days of a conversion, writes the wet
-// ones, shows progress and prints the summary.
+// The daily text file's writer: a sink of the conversion's days that writes
+// the record of every wet day and shows its date on the console's progress
+// line. The summary of the counts is written apart, at the end.
 #include <cstdint>
-#include <span>
+
+#include "precipconv/day.h"
 
 namespace precipconv {
 
-enum class WriterMode : std::int16_t { start = 0, add_day = 1, finish = 2 };
+class OutputSession;
 
-using DayHours = std::span<const std::int32_t, 24>;
+class DailyTextWriter final : public DaySink {
+ public:
+  // Writes to the output unit; `session` holds the date the writer carries
+  // from day to day and whether the console shows the progress line.
+  DailyTextWriter(std::int16_t unit, OutputSession& session) : unit_(unit), session_(session) {}
 
-// start: resets the counts of a conversion. add_day: takes one day (hours 1 to
-// 24 in hundredths of an inch). finish: prints the summary. `unit`, `day` and
-// `hours` are read in add_day only. The counts live in the current output
-// session, which also says whether the console shows progress and summary.
-void daily_writer(std::int16_t unit, std::int32_t day, DayHours hours, WriterMode mode);
+  void take_day(const Day& day) override;
+  void take_missing(std::int32_t /*first*/, std::int32_t /*count*/) override {}
+
+ private:
+  void write_general(const Day& day, bool lanes);
+
+  std::int16_t unit_;
+  OutputSession& session_;
+};
 
 }  // namespace precipconv

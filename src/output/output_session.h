@@ -1,27 +1,18 @@
 #pragma once
-// What the daily output keeps for one run: the counts of the conversion under
-// way, the date retained by date_text, the date the writer's fast lane carries
-// from day to day, and whether the console shows the progress line and the
-// summary. Bound to its thread like the record layer's session.
+// What the daily output keeps for one run: the date retained by date_text,
+// the date the writer's fast lane carries from day to day, and whether the
+// console shows the progress line and the summary. Bound to its thread like
+// the record layer's session.
 #include <cstdint>
 
 #include "output/calendar.h"
-#include "output/conversion_summary.h"
 #include "output/whole_day.h"
 #include "record_io/thread_binding.h"
 
 namespace precipconv {
 
-// Hears of every counted day, dry or wet: its day number and hourly total.
-class DayListener {
- public:
-  virtual ~DayListener() = default;
-  virtual void day_counted(std::int32_t day, float total) = 0;
-};
-
 struct OutputSettings {
   bool console_reports = true;  // the progress line and the summary on the console
-  DayListener* listener = nullptr;
 };
 
 class OutputSession {
@@ -31,7 +22,6 @@ class OutputSession {
   OutputSession& operator=(const OutputSession&) = delete;
 
   const OutputSettings& settings() const { return settings_; }
-  DayCounts counts;
   CalendarDate retained_date;  // all zero until date_text first gives a date
   CarriedDate carried_date;    // the writer's fast lane's last day
 

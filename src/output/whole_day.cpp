@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
-#include "output/day_bookkeeping.h"
+#include "output/progress_display.h"
 #include "output/output_session.h"
 #include "output/small_value_texts.h"
 #include "record_io/record_room.h"
@@ -23,7 +24,7 @@ constexpr std::size_t record_room_size = 11 + 24 * 10 + 4;
 // The hours' bits ORed together: no smaller than any hour of a day without a
 // negative one (the common day), so when no larger than a bound they show at
 // once that every hour lies from 0 to it.
-std::uint32_t bits_of(DayHours hours) {
+std::uint32_t bits_of(HourValues hours) {
   std::uint32_t bits = 0;
   for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
   return bits;
@@ -32,7 +33,7 @@ std::uint32_t bits_of(DayHours hours) {
 // Every hour within `limit` either side: told by the bits, or by the
 // smallest and the largest. (Plain loops over the fixed 24 hours, which the
 // compiler turns into vector operations.)
-bool hours_within(DayHours hours, std::uint32_t bits, std::int32_t limit) {
+bool hours_within(HourValues hours, std::uint32_t bits, std::int32_t limit) {
   if (bits <= static_cast<std::uint32_t>(limit)) return true;
   std::int32_t lowest = hours[0];
   std::int32_t highest = hours[0];
@@ -41,19 +42,6 @@ bool hours_within(DayHours hours, std::uint32_t bits, std::int32_t limit) {
     highest = std::max(highest, h);
   }
   return lowest >= -limit && highest <= limit;
-}
-
-// The real32 total as the general path adds it up, hour by hour; for
-// moderate hours that is their exact integer sum (see moderate_hour_limit).
-float total_of(DayHours hours, std::uint32_t bits) {
-  if (hours_within(hours, bits, moderate_hour_limit)) {
-    std::int32_t sum = 0;
-    for (const std::int32_t h : hours) sum += h;
-    return static_cast<float>(sum);
-  }
-  float total = 0.0f;
-  for (const std::int32_t h : hours) total = total + static_cast<float>(h);
-  return total;
 }
 
 constexpr std::int16_t first_text_year = 1000;
@@ -76,8 +64,10 @@ void write_carried_texts(CarriedDate& carried) {
   carried.text = ymd_text(c.year, c.month, c.day);
   carried.record_start.fill(value_separator);
   std::memcpy(carried.record_start.data(), carried.text.data(), 4);
-  carried.record_start_length =
-      static_cast<std::uint8_t>(5 + put_small_value_and_separator(c.month, carried.record_start.data() + 5));
+  constexpr std::size_t month_column = 5;
+  static_assert(std::tuple_size_v<decltype(CarriedDate::record_start)> >= month_column + sizeof(std::uint32_t));
+  carried.record_start_length = static_cast<std::uint8_t>(
+      month_column + put_small_value_and_separator(c.month, carried.record_start.data() + month_column));
 }
 
 // Carries the date on to `day`: the day after the carried one stepped to,
@@ -116,8 +106,8 @@ void carry_date_to(CarriedDate& carried, std::int32_t day) {
 // month and day without leading zeros, the hours, one separator between two.
 // With `all_small` every hour is below 1000 and its text comes from the table
 // without a look at its size.
-std::size_t put_day_record(const CarriedDate& carried, DayHours hours, bool all_small, char* out) {
-  std::memcpy(out, carried.record_start.data(), carried.record_start.size());
+std::size_t put_day_record(const CarriedDate& carried, HourValues hours, bool all_small, char* out) {
+  std::memcpy(out, carried.record_start.data(), record_start_columns);
   std::size_t length = carried.record_start_length;
   length += put_small_value_and_separator(carried.date.day, out + length);
   // Unrolled: no loop branch to mispredict at the day's end.
@@ -131,7 +121,7 @@ std::size_t put_day_record(const CarriedDate& carried, DayHours hours, bool all_
   return length - 1;  // without the last separator
 }
 
-void write_day_record(std::int16_t unit, const CarriedDate& carried, DayHours hours, bool all_small) {
+void write_day_record(std::int16_t unit, const CarriedDate& carried, HourValues hours, bool all_small) {
   RecordRoom room(unit, record_room_size);
   if (room.data() != nullptr) {
     room.end(put_day_record(carried, hours, all_small, room.data()));
@@ -143,20 +133,20 @@ void write_day_record(std::int16_t unit, const CarriedDate& carried, DayHours ho
 
 }  // namespace
 
-bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, DayHours hours) {
-  const std::uint32_t bits = bits_of(hours);
-  if (!hours_within(hours, bits, exact_hour_limit)) return false;
+bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day) {
+  const std::uint32_t bits = bits_of(day.hours);
+  if (!hours_within(day.hours, bits, exact_hour_limit)) return false;
   CarriedDate& carried = session.carried_date;
-  carry_date_to(carried, day);
+  carry_date_to(carried, day.number);
   const CalendarDate& d = carried.date;
   if (d.year < first_text_year || d.year > last_text_year) return false;
-  if (!count_day(session, day, total_of(hours, bits))) return true;
+  if (!day.wet()) return true;
   // What date_text would have retained for this day.
   session.retained_date.year = d.year;
   session.retained_date.month = d.month;
   session.retained_date.day = d.day;
   if (session.settings().console_reports) show_progress(carried.text, true);
-  write_day_record(unit, carried, hours, bits < small_value_count);
+  write_day_record(unit, carried, day.hours, bits < small_value_count);
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "output/calendar.h"
-#include "output/daily_writer.h"
+#include "precipconv/day.h"
 
 namespace precipconv {
 
@@ -17,11 +17,15 @@ class OutputSession;
 // 1000 to 9999, its texts: the date text and the day record's first
 // characters up to the day ("YYYY M ", padded with separators to 8), so a
 // step within a month rewrites only the day's two digits.
+inline constexpr std::size_t record_start_columns = 8;
+
 struct CarriedDate {
   std::int32_t day = 0;  // 0 before the first
   CalendarDate date;
   DateText text{};
-  std::array<char, 8> record_start{};
+  // The month's text is copied in as four bytes from column 5 on, so the
+  // room runs one byte past the eight columns kept.
+  std::array<char, record_start_columns + 1> record_start{};
   std::uint8_t record_start_length = 0;
 };
 
@@ -29,15 +33,10 @@ struct CarriedDate {
 // the integer itself, so its text is the integer's digits.
 inline constexpr std::int32_t exact_hour_limit = 1 << 24;
 
-// Within this either side, 24 hours and every partial sum of them stay below
-// 2^24, so the real32 total the writer adds up hour by hour is the exact
-// integer sum.
-inline constexpr std::int32_t moderate_hour_limit = exact_hour_limit / 24;
-
-// Takes the day (day > 0) exactly as the writer's general path takes it:
-// counted, heard by the listener, and a wet day shown on the progress line
-// and written. False, with nothing done, when an hour is beyond
-// exact_hour_limit or the day's year is outside 1000 to 9999.
-bool add_whole_day(OutputSession& session, std::int16_t unit, std::int32_t day, DayHours hours);
+// Writes the day (day number > 0, already counted) exactly as the writer's
+// general path would: a wet day shown on the progress line and written.
+// False, with nothing written, when an hour is beyond exact_hour_limit or the
+// day's year is outside 1000 to 9999.
+bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day);
 
 }  // namespace precipconv

@@ -10,7 +10,7 @@
 
 #include "output/calendar.h"
 #include "picture/svg_text.h"
-#include "readers/input_formats.h"
+#include "precipconv/formats.h"
 
 namespace precipconv {
 
@@ -43,14 +43,9 @@ constexpr int heading_line_height = 21;
 constexpr int legend_swatch_width = 26;
 constexpr int legend_swatch_height = 14;
 
-// The format's name as its menu line gives it, without the number.
 std::string format_name(std::int16_t format_type) {
   const InputFormat* format = find_input_format(format_type);
-  if (format == nullptr) return "unknown format";
-  std::string_view menu_text = format->menu_text;
-  const std::size_t number_end = menu_text.find("= ");
-  if (number_end != std::string_view::npos) menu_text.remove_prefix(number_end + 2);
-  return std::string(menu_text) + std::string(format->menu_text_continued);
+  return format == nullptr ? "unknown format" : std::string(format->title);
 }
 
 std::string_view trimmed(std::string_view text) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "output/calendar.h"
-#include "output/daily_writer.h"
+#include "output/day_delivery.h"
 #include "readers/conversion_report.h"
 #include "readers/earthinfo_fields.h"
 #include "readers/earthinfo_lane.h"
@@ -135,51 +135,55 @@ void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int1
   }
 }
 
-// A mismatch of the hours and the stated total is only reported; the sum is
-// exact (24 int32 values may exceed the int32 range).
-void check_stated_total(std::int32_t record_day, const RecordValues& values, std::int16_t input_unit) {
+// A mismatch of the hours and the stated total is only reported, and the
+// day delivered with both numbers; the sum is exact (24 int32 values may
+// exceed the int32 range).
+bool check_stated_total(std::int32_t record_day, const RecordValues& values, std::int16_t input_unit,
+                        StatedTotal& mismatch) {
   std::int64_t hourly_sum = 0;
-  for (int hour = 0; hour < hours_per_day; ++hour) hourly_sum += values[static_cast<std::size_t>(hour)];
-  const std::int32_t stated_total = values[hours_per_day];
-  if (hourly_sum == stated_total) return;
+  for (int hour = 0; hour < earthinfo::hours_per_day; ++hour) hourly_sum += values[static_cast<std::size_t>(hour)];
+  const std::int32_t stated_total = values[earthinfo::hours_per_day];
+  if (hourly_sum == stated_total) return false;
   const DateText day_text = date_text(record_day);
   write_free_form(console);
   write_free_form(console, {"Incorrect Total Precip: ", day_text, hourly_sum, stated_total});
   write_free_form(console);
   report_warning(WarningKind::incorrect_total, input_unit, record_day,
                  "incorrect total: the stated total does not match the sum of the hours");
+  mismatch = {hourly_sum, stated_total};
+  return true;
 }
 
-// Records the day of a line read and writes it.
-void convert_day(std::int32_t record_day, const RecordValues& values, std::int16_t input_unit,
-                 std::int16_t output_unit) {
+// Records the day of a line read and delivers it.
+void convert_day(std::int32_t record_day, const RecordValues& values, std::int16_t input_unit, DayDelivery& days) {
   enter_stage(after_record);
-  check_stated_total(record_day, values, input_unit);
-  daily_writer(output_unit, record_day, DayHours(values.data(), hours_per_day), WriterMode::add_day);
+  StatedTotal mismatch;
+  const bool differs = check_stated_total(record_day, values, input_unit, mismatch);
+  days.deliver(record_day, HourValues(values.data(), precipconv::hours_per_day), differs ? &mismatch : nullptr);
 }
 
 // The lines of the common shape that follow in the input unit's buffer, each
-// taken before its day is checked and written (a warning names its line).
-void convert_plain_lines(std::int16_t input_unit, std::int16_t output_unit, RecordValues& values) {
+// taken before its day is checked and delivered (a warning names its line).
+void convert_plain_lines(std::int16_t input_unit, DayDelivery& days, RecordValues& values) {
   LentLines lines(input_unit);
   if (!lines.lending()) return;
   std::int32_t record_day = 0;
   while (const std::size_t length = read_plain_day_line(lines.buffered(), lines.longest_record(), record_day, values)) {
     lines.take(length);
-    convert_day(record_day, values, input_unit, output_unit);
+    convert_day(record_day, values, input_unit, days);
   }
 }
 
 }  // namespace
 
-void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
+void earthinfo_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days) {
   LineBuffer line;
   RecordValues values;
   // The lane writes no trace lines: with the trace on, every line takes the
   // general path.
   const bool plain_lane = trace_flag <= 0;
   for (;;) {
-    if (plain_lane) convert_plain_lines(input_unit, output_unit, values);
+    if (plain_lane) convert_plain_lines(input_unit, days, values);
     const IoStatus status = read_fields(input_unit, line_layout, {std::span<char>(line)}, with_status);
     if (status < 0) return;
     if (status > 0) fail(input_unit, "the input cannot be read");
@@ -189,7 +193,7 @@ void earthinfo_reader(std::int16_t input_unit, std::int16_t output_unit, std::in
     const std::size_t date_index = date_field_index(line, static_cast<std::size_t>(line_length), input_unit);
     const std::int32_t record_day = read_record_day(line, date_index, input_unit, trace_flag);
     read_value_fields(line, date_index, input_unit, trace_flag, values);
-    convert_day(record_day, values, input_unit, output_unit);
+    convert_day(record_day, values, input_unit, days);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "output/calendar.h"
-#include "output/daily_writer.h"
+#include "output/day_delivery.h"
 #include "readers/conversion_report.h"
 #include "record_io/plain_records.h"
 #include "record_io/short_integer_lines.h"
@@ -71,7 +71,7 @@ using DayBuffer = std::array<std::int32_t, hours_per_day>;
 
 struct NoaaConversion {
   std::int16_t input_unit;
-  std::int16_t output_unit;
+  DayDelivery* days;
   std::int16_t trace_flag;
 
   std::int16_t record_code;
@@ -97,7 +97,7 @@ Outcome fail(NoaaConversion& c, std::int16_t code, std::string_view reason) {
 }
 
 void deliver(NoaaConversion& c, std::int32_t day) {
-  daily_writer(c.output_unit, day, c.day_hours, WriterMode::add_day);
+  c.days->deliver(day, c.day_hours);
 }
 
 // Days first to last, all dry.
@@ -325,10 +325,10 @@ Outcome take_record(NoaaConversion& c, ShortIntegerLines& lines) {
 
 }  // namespace
 
-void noaa_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
+void noaa_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days) {
   NoaaConversion c{};
   c.input_unit = input_unit;
-  c.output_unit = output_unit;
+  c.days = &days;
   c.trace_flag = trace_flag;
 
   // The buffered lines stay the lane's from record to record, until a

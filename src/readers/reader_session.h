@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "precipconv/warning.h"
 #include "record_io/thread_binding.h"
 
 namespace precipconv {
-
-enum class WarningKind : std::uint8_t {
-  dates_out_of_sync,  // a storm header that disagrees with the running date and hour
-  incorrect_total,    // an Earth Info day whose stated total does not match its hours
-};
 
 class ReaderListener {
  public:

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "output/calendar.h"
-#include "output/daily_writer.h"
+#include "output/day_delivery.h"
 #include "readers/conversion_report.h"
 #include "record_io/plain_records.h"
 #include "record_io/program_end.h"
@@ -55,8 +55,8 @@ struct StormHeader {
 // A conversion's state, local to its call.
 class StormConversion {
  public:
-  StormConversion(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag)
-      : input_unit_(input_unit), output_unit_(output_unit), trace_flag_(trace_flag) {}
+  StormConversion(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days)
+      : input_unit_(input_unit), trace_flag_(trace_flag), days_(days) {}
 
   void run() {
     series_.fill(0);
@@ -208,8 +208,7 @@ class StormConversion {
   }
 
   void deliver_day(std::size_t first_hour) {
-    daily_writer(output_unit_, day_in_progress_, DayHours(series_.data() + first_hour, day_slots),
-                 WriterMode::add_day);
+    days_.deliver(day_in_progress_, HourValues(series_.data() + first_hour, day_slots));
   }
   void deliver_day_in_progress() { deliver_day(0); }
 
@@ -241,8 +240,8 @@ class StormConversion {
   }
 
   std::int16_t input_unit_;
-  std::int16_t output_unit_;
   std::int16_t trace_flag_;
+  DayDelivery& days_;
   StormHeader header_{};
   std::int32_t header_day_ = 0;
   std::int32_t day_in_progress_ = 0;  // 0 until a header has placed the series
@@ -255,8 +254,8 @@ class StormConversion {
 
 }  // namespace
 
-void storm_reader(std::int16_t input_unit, std::int16_t output_unit, std::int16_t trace_flag) {
-  StormConversion(input_unit, output_unit, trace_flag).run();
+void storm_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days) {
+  StormConversion(input_unit, trace_flag, days).run();
 }
 
 }  // namespace precipconv

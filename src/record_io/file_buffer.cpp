@@ -44,28 +44,25 @@ void InputFileBuffer::reset(std::size_t read_block, std::size_t max_record) {
   bytes_read_ = 0;
 }
 
-bool InputFileBuffer::read_more(int fd, std::size_t at) {
+bool InputFileBuffer::read_more(const FileEnds& file, std::size_t at) {
   if (file_ended_) return false;
   const std::size_t room = std::min(read_block_, capacity_ - at);
-  for (;;) {
-    const ssize_t n = ::read(fd, base_ + at, room);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      file_ended_ = true;
-      read_failed_ = n < 0;
-      return false;
-    }
-    end_ = at + static_cast<std::size_t>(n);
-    bytes_read_ += static_cast<std::uint64_t>(n);
-    return true;
+  const ssize_t n = read_some(file, base_ + at, room);
+  if (n <= 0) {
+    file_ended_ = true;
+    read_failed_ = n < 0;
+    return false;
   }
+  end_ = at + static_cast<std::size_t>(n);
+  bytes_read_ += static_cast<std::uint64_t>(n);
+  return true;
 }
 
 // Finds the LF that ends the record beginning at next_start_, reading on as
 // needed. The first max_record bytes of a longer record stay in place; the
 // rest of it is read over until its LF. line_end is the LF's index, or end_
 // when the file ends first.
-IoStatus InputFileBuffer::find_line_end(int fd, std::size_t& line_end) {
+IoStatus InputFileBuffer::find_line_end(const FileEnds& file, std::size_t& line_end) {
   std::size_t scanned = next_start_;
   for (;;) {
     if (const void* lf = std::memchr(base_ + scanned, '\n', end_ - scanned)) {
@@ -84,7 +81,7 @@ IoStatus InputFileBuffer::find_line_end(int fd, std::size_t& line_end) {
         end_ = block_start;
         scanned = block_start;
       }
-      if (!read_more(fd, end_)) break;
+      if (!read_more(file, end_)) break;
     } else {
       // Past the readable part of a long record: read its tail over itself.
       if (next_start_ > 0) {
@@ -92,7 +89,7 @@ IoStatus InputFileBuffer::find_line_end(int fd, std::size_t& line_end) {
         next_start_ = 0;
       }
       scanned = max_record_;
-      if (!read_more(fd, max_record_)) {
+      if (!read_more(file, max_record_)) {
         end_ = max_record_;
         break;
       }
@@ -103,18 +100,18 @@ IoStatus InputFileBuffer::find_line_end(int fd, std::size_t& line_end) {
   return io_status::done;
 }
 
-IoStatus InputFileBuffer::next_record(int fd, std::string_view& record) {
+IoStatus InputFileBuffer::next_record(const FileEnds& file, std::string_view& record) {
   met_end_ = false;
   if (next_start_ == end_ && !read_failed_) {
     next_start_ = 0;
     end_ = 0;
-    if (!read_more(fd, 0)) {
+    if (!read_more(file, 0)) {
       met_end_ = !read_failed_;
       return read_failed_ ? io_status::file_not_open_for_reading : io_status::end_of_file;
     }
   }
   std::size_t line_end = 0;
-  const IoStatus status = find_line_end(fd, line_end);
+  const IoStatus status = find_line_end(file, line_end);
   if (status != io_status::done) {
     // The record read last is gone from the buffer: stepping back does nothing.
     met_end_ = true;
@@ -149,23 +146,23 @@ void OutputFileBuffer::reset(std::size_t write_block, bool cut_at_first_write) {
   writing_ = false;
 }
 
-IoStatus OutputFileBuffer::start_writing(int fd) {
+IoStatus OutputFileBuffer::start_writing(const FileEnds& file) {
   writing_ = true;
   if (!cut_pending_) return io_status::done;
   cut_pending_ = false;
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  if (position < 0 || ::ftruncate(fd, position) != 0) return io_status::file_read_only;
+  const off_t position = ::lseek(file.fd, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(file.fd, position) != 0) return io_status::file_read_only;
   return io_status::done;
 }
 
-IoStatus OutputFileBuffer::append(int fd, std::string_view bytes) {
+IoStatus OutputFileBuffer::append(const FileEnds& file, std::string_view bytes) {
   if (!writing_) {
-    const IoStatus status = start_writing(fd);
+    const IoStatus status = start_writing(file);
     if (status != io_status::done) return status;
   }
   while (!bytes.empty()) {
     if (length_ == capacity_) {
-      const IoStatus status = flush(fd);
+      const IoStatus status = flush(file);
       if (status != io_status::done) return status;
     }
     const std::size_t n = std::min(bytes.size(), capacity_ - length_);
@@ -176,8 +173,8 @@ IoStatus OutputFileBuffer::append(int fd, std::string_view bytes) {
   return io_status::done;
 }
 
-IoStatus OutputFileBuffer::flush(int fd) {
-  const IoStatus status = write_all(fd, data_.get(), length_);
+IoStatus OutputFileBuffer::flush(const FileEnds& file) {
+  const IoStatus status = write_every_byte(file, data_.get(), length_);
   length_ = 0;
   return status;
 }

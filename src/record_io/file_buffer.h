@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "record_io/file_ends.h"
 #include "record_io/io_status.h"
 
 namespace precipconv {
@@ -17,7 +18,7 @@ class InputFileBuffer {
   void reset(std::size_t read_block, std::size_t max_record);
   // The next record's readable part (at most max_record characters); 0, -1 at
   // the end of the file, or 6500 when the system refuses the read.
-  IoStatus next_record(int fd, std::string_view& record);
+  IoStatus next_record(const FileEnds& file, std::string_view& record);
   // The next record is the one read last again.
   void back_up();
   // What a fast lane may take: the bytes from the next record on, and the
@@ -39,8 +40,8 @@ class InputFileBuffer {
   std::uint64_t bytes_read() const { return bytes_read_; }
 
  private:
-  bool read_more(int fd, std::size_t at);
-  IoStatus find_line_end(int fd, std::size_t& line_end);
+  bool read_more(const FileEnds& file, std::size_t at);
+  IoStatus find_line_end(const FileEnds& file, std::size_t& line_end);
 
   std::unique_ptr<char[]> data_;
   char* base_ = nullptr;  // the first byte of data_ on a read_alignment boundary
@@ -62,8 +63,8 @@ class OutputFileBuffer {
   void reset(std::size_t write_block, bool cut_at_first_write);
   // Appends bytes; writes the buffer out when it is full. The first write of a
   // file that existed before cuts it off at its beginning.
-  IoStatus append(int fd, std::string_view bytes);
-  IoStatus flush(int fd);
+  IoStatus append(const FileEnds& file, std::string_view bytes);
+  IoStatus flush(const FileEnds& file);
   // Room for `size` bytes at the end of the buffer, or null when they do not
   // fit or the file's first write is still to come; commit() keeps the first
   // `length` of them and then `end` after them, as appending both would
@@ -77,7 +78,7 @@ class OutputFileBuffer {
   }
 
  private:
-  IoStatus start_writing(int fd);
+  IoStatus start_writing(const FileEnds& file);
 
   std::unique_ptr<char[]> data_;
   std::size_t capacity_ = 0;

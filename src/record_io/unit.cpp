@@ -29,26 +29,44 @@ class FileUnit final : public RecordSource, public RecordSink {
  public:
   static constexpr std::string_view record_end = "\r\n";
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
   std::int16_t number() const { return number_; }
   std::string_view name() const { return std::string_view(name_.data(), name_length_); }
-  bool is_file(const struct stat& info) const { return device_ == info.st_dev && inode_ == info.st_ino; }
+  bool is_file(const struct stat& info) const {
+    return file_.fd >= 0 && device_ == info.st_dev && inode_ == info.st_ino;
+  }
 
   void attach(std::int16_t number, std::string_view name, int fd, const struct stat& info, bool existed,
               const FileBufferSizes& sizes) {
+    attach_ends(number, name, FileEnds{fd, nullptr, nullptr}, sizes, existed && S_ISREG(info.st_mode));
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+  }
+
+  // The caller's streams: no file of the system to compare with another unit's.
+  void attach(std::int16_t number, std::string_view name, ByteSource* source, ByteSink* sink,
+              const FileBufferSizes& sizes) {
+    attach_ends(number, name, FileEnds{-1, source, sink}, sizes, false);
+    device_ = 0;
+    inode_ = 0;
+  }
+
+ private:
+  void attach_ends(std::int16_t number, std::string_view name, const FileEnds& file, const FileBufferSizes& sizes,
+                   bool cut_at_first_write) {
     number_ = number;
     name_length_ = name.size();
     std::copy(name.begin(), name.end(), name_.begin());
-    fd_ = fd;
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    file_ = file;
     write_status_ = io_status::done;
     write_failed_ = false;
     input_.reset(sizes.read_block, sizes.max_record);
-    output_.reset(sizes.write_block, existed && S_ISREG(info.st_mode));
+    output_.reset(sizes.write_block, cut_at_first_write);
   }
 
-  IoStatus next_record(std::string_view& record) override { return input_.next_record(fd_, record); }
+ public:
+
+  IoStatus next_record(std::string_view& record) override { return input_.next_record(file_, record); }
   std::string_view buffered_lines() const override { return input_.buffered_lines(); }
   std::size_t longest_record() const override { return input_.longest_record(); }
   void take_lines(std::size_t last_record, std::size_t length, std::size_t records) override {
@@ -59,7 +77,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   // program, and the rest of the failing statement must not be written out at
   // the close and reported a second time.
   void append(std::string_view chars) override {
-    if (!write_failed_) keep(output_.append(fd_, chars));
+    if (!write_failed_) keep(output_.append(file_, chars));
   }
   void append_texts(const char* texts, std::size_t length, std::size_t count) override {
     append(std::string_view(texts, length * count));
@@ -80,16 +98,17 @@ class FileUnit final : public RecordSource, public RecordSink {
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
   IoStatus close() {
-    IoStatus status = write_failed_ ? io_status::done : output_.flush(fd_);
-    if (::close(fd_) != 0 && status == io_status::done && errno != EINTR) status = status_of_write_failure(errno);
-    fd_ = -1;
+    IoStatus status = write_failed_ ? io_status::done : output_.flush(file_);
+    if (file_.fd >= 0 && ::close(file_.fd) != 0 && status == io_status::done && errno != EINTR)
+      status = status_of_write_failure(errno);
+    file_ = FileEnds{};
     return status;
   }
 
   // Forgets the unit without writing anything out.
   void discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (file_.fd >= 0) ::close(file_.fd);
+    file_ = FileEnds{};
   }
 
  private:
@@ -102,7 +121,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   std::int16_t number_ = 0;
   std::array<char, max_name_length> name_{};
   std::size_t name_length_ = 0;
-  int fd_ = -1;
+  FileEnds file_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
   IoStatus write_status_ = io_status::done;
@@ -235,6 +254,14 @@ IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name) {
     return status;
   }
   slot->attach(unit, unit_name, fd, info, false, table().sizes);
+  return io_status::done;
+}
+
+IoStatus attach_streams(std::int16_t unit, ByteSource* source, ByteSink* sink, std::string_view name) {
+  if (find_unit(unit) != nullptr) close_unit(unit);
+  FileUnit* slot = free_slot();
+  if (slot == nullptr) return io_status::too_many_open_files;
+  slot->attach(unit, name.substr(0, max_name_length), source, sink, table().sizes);
   return io_status::done;
 }
 

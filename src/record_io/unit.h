@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "precipconv/byte_io.h"
 #include "record_io/io_status.h"
 
 namespace precipconv {
@@ -31,6 +32,11 @@ void back_up_record(std::int16_t unit);
 // not compared (the same-name rule is for names a person types): 6413 only
 // when another unit has the same file open, 6414 for a directory.
 [[nodiscard]] IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name);
+
+// Connects the unit to the caller's byte streams (either may be null), under
+// `name` for reports. The unit never closes them; a read or write failure
+// thrown as std::system_error becomes the status of the system's error code.
+[[nodiscard]] IoStatus attach_streams(std::int16_t unit, ByteSource* source, ByteSink* sink, std::string_view name);
 
 // How far the unit's input has come: the number of the record read last
 // (counted from 1; a step back counts it again) and the bytes read from the

@@ -1,6 +1,6 @@
 // A conversion as a call: the outcome of good and bad inputs, what the
 // listener hears, and conversions on several threads at once.
-#include "conversion/conversion.h"
+#include "precipconv/conversion.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ struct Heard final : ConversionListener {
     warnings.push_back({kind, line, day, std::string(text)});
   }
   void trace_line(std::string_view text) override { trace.emplace_back(text); }
-  void day_counted(std::int32_t day, float total) override { days.emplace_back(day, total); }
+  void day_counted(const Day& day) override { days.emplace_back(day.number, day.total); }
 
   struct Warning {
     WarningKind kind;
@@ -43,15 +43,12 @@ ConversionOutcome convert_file(const std::filesystem::path& input, std::int16_t 
                                const std::string& description, ConversionListener* listener = nullptr,
                                bool trace = false) {
   ConversionRequest request;
-  request.format_type = type;
-  request.input_fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  request.format = find_input_format(type);
   request.input_name = input.filename().string();
-  request.output_fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  request.output_name = output;
   request.description = description;
   request.trace = trace;
   request.listener = listener;
-  return convert(request);
+  return convert_named_files(request, input.string(), output);
 }
 
 struct Example {

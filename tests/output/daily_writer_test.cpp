@@ -7,11 +7,16 @@
 
 #include <array>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "output/calendar.h"
+#include "output/conversion_summary.h"
+#include "output/day_delivery.h"
+#include "output/output_session.h"
 #include "output/whole_day.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
@@ -48,6 +53,20 @@ std::string summary(std::string_view first, std::string_view last, std::string_v
          std::string(zero) + "\r\nDays Missing from Input File =" + std::string(missing);
 }
 
+// The writer and the delivery of one conversion, set up as a conversion
+// sets them up; the summary at the end.
+class WriterRun {
+ public:
+  WriterRun() : writer_(output_unit, current_output()), days_(std::span<DaySink* const>(&sink_, 1)) {}
+  void add(std::int32_t day, const Hours& hours) { days_.deliver(day, hours); }
+  void finish() { write_conversion_summary(days_.counts()); }
+
+ private:
+  DailyTextWriter writer_;
+  DaySink* sink_ = &writer_;
+  DayDelivery days_;
+};
+
 class DailyWriter : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,11 +76,9 @@ class DailyWriter : public ::testing::Test {
     close_unit(output_unit);
   }
 
-  static void start() { daily_writer(0, 0, dry_hours, WriterMode::start); }
-  static void add(std::int32_t day, const Hours& hours) {
-    daily_writer(output_unit, day, hours, WriterMode::add_day);
-  }
-  static void finish() { daily_writer(0, 0, dry_hours, WriterMode::finish); }
+  void start() { run_.emplace(); }
+  void add(std::int32_t day, const Hours& hours) { run_->add(day, hours); }
+  void finish() { run_->finish(); }
 
   std::string written() {
     close_unit(output_unit);
@@ -70,6 +87,7 @@ class DailyWriter : public ::testing::Test {
 
   TempDir dir;
   ConsoleCapture screen;
+  std::optional<WriterRun> run_;
 };
 
 TEST_F(DailyWriter, AMonthWithThreeWetDaysWritesThreeRecordsAndCountsTheRest) {
@@ -179,19 +197,21 @@ TEST_F(DailyWriter, AConversionWithoutWetDaysWritesNothing) {
 // same day records, progress lines, summary and retained date, day after day
 // across the ends of months, years and leap days, after jumps, and at the
 // edges of the hours and years the lane takes.
-struct Day {
+struct NumberedDay {
   std::int32_t number;
   Hours hours;
 };
 
 // The console, the output file and the date text retained at the end.
-std::string written_days(const std::vector<Day>& days, bool fast_lanes) {
+std::string written_days(const std::vector<NumberedDay>& days, bool fast_lanes) {
   TempDir dir;
   ConsoleCapture screen({}, false, {}, fast_lanes);
   EXPECT_EQ(open_unit(output_unit, {file_name.data(), file_name.size()}, ExistenceRule::create_or_replace), 0);
-  daily_writer(0, 0, dry_hours, WriterMode::start);
-  for (const Day& d : days) daily_writer(output_unit, d.number, d.hours, WriterMode::add_day);
-  daily_writer(0, 0, dry_hours, WriterMode::finish);
+  {
+    WriterRun run;
+    for (const NumberedDay& d : days) run.add(d.number, d.hours);
+    run.finish();
+  }
   const DateText retained = date_text(0);
   close_unit(output_unit);
   return screen.output() + "\n--\n" + read_file(std::string(file_name)) + "\n--\n" +
@@ -199,7 +219,7 @@ std::string written_days(const std::vector<Day>& days, bool fast_lanes) {
 }
 
 TEST(WholeDayLane, GivesTheGeneralPathsBytesDayAfterDay) {
-  std::vector<Day> days;
+  std::vector<NumberedDay> days;
   // From 30 December 1903 over the leap day of 1904 and two year ends, the
   // amounts changing from day to day, some days dry.
   const std::int32_t first = day_number(1903, 12, 30);
@@ -223,7 +243,7 @@ TEST(WholeDayLane, GivesTheGeneralPathsBytesAtTheEdgesOfItsHoursAndYears) {
   Hours all_below_limit{};
   all_below_limit.fill(-limit);
   const std::int32_t d = day_number(1950, 1, 1);
-  const std::vector<Day> days = {
+  const std::vector<NumberedDay> days = {
       {d, hours_with({{1, limit}})},
       {d + 1, hours_with({{1, limit + 1}})},
       {d + 2, hours_with({{1, -limit}, {2, limit}})},  // dry: the total is 0

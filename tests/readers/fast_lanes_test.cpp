@@ -12,7 +12,7 @@
 
 #include <fcntl.h>
 
-#include "conversion/conversion.h"
+#include "precipconv/conversion.h"
 #include "dialogue/conversion_dialogue.h"
 #include "support/in_process.h"
 
@@ -234,15 +234,11 @@ struct Told final : precipconv::ConversionListener {
 std::string outcome_text(const Case& c, bool fast_lanes) {
   write_file("in.txt", c.input);
   precipconv::ConversionRequest request;
-  request.format_type = c.format_type;
-  request.input_fd = ::open("in.txt", O_RDONLY | O_CLOEXEC);
-  request.input_name = "in.txt";
-  request.output_fd = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  request.output_name = "out.txt";
-  request.fast_lanes = fast_lanes;
+  request.format = precipconv::find_input_format(c.format_type);
   Told told;
   request.listener = &told;
-  const precipconv::ConversionOutcome o = precipconv::convert(request);
+  const precipconv::ConversionOutcome o =
+      precipconv::convert_named_files(request, "in.txt", "out.txt", precipconv::EngineSettings{fast_lanes});
   return std::to_string(static_cast<int>(o.result)) + " code " + std::to_string(o.error_code) + " line " +
          std::to_string(o.line) + " " + o.reason + " lines " + std::to_string(o.input_lines) + " bytes " +
          std::to_string(o.input_bytes) + " days " + std::to_string(o.counts.days_positive) + "/" +

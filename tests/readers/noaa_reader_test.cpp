@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "output/calendar.h"
+#include "output/conversion_summary.h"
 #include "output/daily_writer.h"
+#include "output/output_session.h"
 #include "record_io/unit.h"
 #include "support/console_capture.h"
 #include "support/conversion_texts.h"
@@ -35,12 +37,15 @@ class NoaaReader : public ::testing::Test {
     write_file("in.txt", input);
     ASSERT_EQ(open_unit(input_unit, name_of("in.txt"), ExistenceRule::must_exist), 0);
     ASSERT_EQ(open_unit(output_unit, name_of("out.txt"), ExistenceRule::create_or_replace), 0);
-    std::array<std::int32_t, 24> unused{};
-    daily_writer(output_unit, 0, unused, WriterMode::start);
-    noaa_reader(input_unit, output_unit, 0);
+    DailyTextWriter writer(output_unit, current_output());
+    DaySink* const sinks[] = {&writer};
+    DayDelivery days(sinks);
+    noaa_reader(input_unit, 0, days);
+    counts_ = days.counts();
     close_unit(output_unit);
   }
 
+  DayCounts counts_;
   TempDir dir_;
   ConsoleCapture console_;
 };
@@ -97,8 +102,7 @@ TEST_F(NoaaReader, ManyPeriodBlocksKeepEveryWetDay) {
   // No description line here: the reader's records are the whole file.
   EXPECT_EQ(read_file("out.txt"), expected_records);
 
-  std::array<std::int32_t, 24> unused{};
-  daily_writer(output_unit, 0, unused, WriterMode::finish);
+  write_conversion_summary(counts_);
   const std::string console_bytes = console_.output();
   EXPECT_NE(console_bytes.find("Date Range = 19480101 to 19571231\r\n"
                                "Days with Positive Precip. =      120\r\n"

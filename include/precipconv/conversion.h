@@ -1,0 +1,83 @@
+#pragma once
+// One conversion as a call: an input of one of the three formats becomes a
+// daily file, or any other output built from its days. The dialogue, the
+// command line, the Python module, the tests and the fuzzers all convert
+// through this entry. A conversion owns all of its state, so conversions may
+// run at the same time on different threads.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "precipconv/byte_io.h"
+#include "precipconv/day.h"
+#include "precipconv/formats.h"
+#include "precipconv/warning.h"
+
+namespace precipconv {
+
+// What a conversion tells while it runs, on the thread that runs it. Every
+// call has a default that ignores it.
+class ConversionListener {
+ public:
+  virtual ~ConversionListener() = default;
+  // A reader's warning that lets the conversion go on, with the input line
+  // and the day number it is about (0 when none); `text` says it for a person.
+  virtual void warning(WarningKind /*kind*/, std::int64_t /*line*/, std::int32_t /*day*/, std::string_view /*text*/) {}
+  // One trace line (asked for with the trace flag), as the console shows it.
+  virtual void trace_line(std::string_view /*text*/) {}
+  // Every counted day, dry or wet, in the order of delivery.
+  virtual void day_counted(const Day& /*day*/) {}
+};
+
+struct ConversionRequest {
+  const InputFormat* format = nullptr;  // an entry of input_formats()
+  ByteSource* input = nullptr;
+  std::string input_name;  // names the input in messages
+  // The daily text file; null for none (the days then go to `sinks` alone).
+  ByteSink* output = nullptr;
+  std::string output_name;
+  // The daily file's first line: padded with blanks or cut to 64 characters.
+  std::string description;
+  bool trace = false;
+  ConversionListener* listener = nullptr;  // may be null
+  std::vector<DaySink*> sinks;             // more takers of the same days, in this order
+};
+
+// How the library runs, apart from what a request asks: the fast lanes
+// recognise the common record shapes; off, every record takes the general
+// path (the same bytes, slower), for checking one against the other.
+struct EngineSettings {
+  bool fast_lanes = true;
+};
+
+enum class ConversionResult : std::uint8_t {
+  converted,         // the whole input was converted
+  conversion_error,  // bad input data: `error_code` and `line` tell where
+  runtime_error,     // a failed read or write: `reason` holds the report
+};
+
+struct ConversionOutcome {
+  ConversionResult result = ConversionResult::converted;
+  DayCounts counts;                // as far as the conversion came
+  std::int64_t days_missing = 0;   // from the first to the last day
+  std::int16_t error_code = 0;     // the reader's conversion error code (0 for a stop without one)
+  std::int64_t line = 0;           // the input line where it stopped; 0 when none
+  std::string reason;              // what went wrong, for a message; empty when converted
+  std::uint64_t input_bytes = 0;   // bytes and lines of the input read
+  std::uint64_t input_lines = 0;
+};
+
+// Converts the whole input. Never throws for bad input or failed I/O: every
+// failure comes back in the outcome, and what was written before it is in
+// the output. The sinks' finish() is called only for a whole input.
+ConversionOutcome convert(const ConversionRequest& request, const EngineSettings& engine = {});
+
+// The same with the input read from the file `input_path` and the daily file
+// written to `output_path` (created, or cut to nothing; empty for none); the
+// request's own input and output are not used. A file that cannot be opened
+// is a run-time error whose reason gives the system's own words.
+ConversionOutcome convert_named_files(ConversionRequest request, const std::string& input_path,
+                                      const std::string& output_path, const EngineSettings& engine = {});
+
+}  // namespace precipconv

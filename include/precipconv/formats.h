@@ -1,0 +1,30 @@
+#pragma once
+// The input formats: one table of their numbers, names and menu texts, which
+// the menu, the command line, the summaries and the pictures all read.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace precipconv {
+
+class DayDelivery;
+
+struct InputFormat {
+  std::int16_t number;                   // the format type typed at the menu
+  std::string_view name;                 // a short name for options, messages and summaries
+  std::string_view menu_text;            // the menu line
+  std::string_view menu_text_continued;  // a second text shown directly behind it, or empty
+  std::string_view title;                // the format's name for titles ("Earth Info. Format File")
+  // Reads the whole input unit and hands every day on (the library's own).
+  void (*reader)(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days);
+};
+
+std::span<const InputFormat> input_formats();
+
+// The format of the number, or null for a number outside the table.
+const InputFormat* find_input_format(std::int32_t number);
+
+// The format of a short name or a number in text ("noaa", "NOAA", "3"), or null.
+const InputFormat* find_input_format(std::string_view name);
+
+}  // namespace precipconv

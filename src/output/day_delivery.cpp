@@ -1,0 +1,61 @@
+#include "output/day_delivery.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace precipconv {
+
+namespace {
+
+// The hours' bits ORed together: no smaller than any hour of a day without a
+// negative one (the common day), so when no larger than a bound they show at
+// once that every hour lies from 0 to it.
+bool moderate_hours(HourValues hours) {
+  std::uint32_t bits = 0;
+  for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
+  if (bits <= static_cast<std::uint32_t>(moderate_hour_limit)) return true;
+  const auto [lowest, highest] = std::minmax_element(hours.begin(), hours.end());
+  return *lowest >= -moderate_hour_limit && *highest <= moderate_hour_limit;
+}
+
+// A count that has reached the int32 limit stays there.
+void count_one(std::int32_t& count) {
+  if (count < std::numeric_limits<std::int32_t>::max()) ++count;
+}
+
+}  // namespace
+
+float single_precision_total(HourValues hours) {
+  if (moderate_hours(hours)) {
+    std::int32_t sum = 0;
+    for (const std::int32_t h : hours) sum += h;
+    return static_cast<float>(sum);
+  }
+  float total = 0.0f;
+  for (const std::int32_t h : hours) total = total + static_cast<float>(h);
+  return total;
+}
+
+void DayDelivery::count(std::int32_t day, bool wet) {
+  if (counts_.first_day == 0) counts_.first_day = day;
+  counts_.last_day = day;
+  count_one(wet ? counts_.days_positive : counts_.days_zero);
+}
+
+void DayDelivery::deliver(std::int32_t day, HourValues hours, const StatedTotal* stated_total) {
+  if (day <= 0) return;
+  // The days between the day delivered last and this one are missing; a day
+  // that repeats or goes back leaves none.
+  const std::int32_t previous = counts_.last_day;
+  if (counts_.first_day != 0 && day - 1 > previous)
+    for (DaySink* sink : sinks_) sink->take_missing(previous + 1, day - 1 - previous);
+  const Day value{day, hours, single_precision_total(hours), stated_total};
+  count(day, value.wet());
+  for (DaySink* sink : sinks_) sink->take_day(value);
+}
+
+void DayDelivery::finish() {
+  for (DaySink* sink : sinks_) sink->finish();
+}
+
+}  // namespace precipconv

@@ -1,0 +1,41 @@
+#pragma once
+// Where a reader hands its days: each day is counted once here (the summary's
+// counts, the first and last day, the days the input lacks) and then handed,
+// as a value, to every sink of the conversion in turn.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "output/conversion_summary.h"
+#include "precipconv/day.h"
+
+namespace precipconv {
+
+class DayDelivery {
+ public:
+  explicit DayDelivery(std::span<DaySink* const> sinks) : sinks_(sinks.begin(), sinks.end()) {}
+
+  // A day of the input, hours 1 to 24 in hundredths of an inch. A day number
+  // of 0 or less is no date: nothing is counted or handed on.
+  void deliver(std::int32_t day, HourValues hours, const StatedTotal* stated_total = nullptr);
+  // The input has been read to its end: every sink is told.
+  void finish();
+
+  const DayCounts& counts() const { return counts_; }
+
+ private:
+  void count(std::int32_t day, bool wet);
+
+  DayCounts counts_;
+  std::vector<DaySink*> sinks_;
+};
+
+// Within this either side of 0, 24 hours and every partial sum of them stay
+// below 2^24, so the single-precision total is the exact integer sum.
+inline constexpr std::int32_t moderate_hour_limit = (1 << 24) / 24;
+
+// The total of the hours added up in single precision, hour by hour, as the
+// daily file defines a wet day (5 and -5 make a dry day).
+float single_precision_total(HourValues hours);
+
+}  // namespace precipconv
