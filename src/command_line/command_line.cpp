@@ -74,6 +74,8 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.standard_input_fd = streams.input_fd;
   settings.standard_output_fd = streams.output_fd;
   settings.fast_lanes = streams.fast_lanes;
+  settings.output_format = options.output_format;
+  settings.units = options.units;
 
   MessageSink sink(streams.error_fd);
   TemporaryFiles temporaries;

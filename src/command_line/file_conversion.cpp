@@ -12,12 +12,16 @@
 #include "command_line/format_detection.h"
 #include "command_line/options.h"
 #include "command_line/picture_output.h"
+#include "csv_output/csv_day_writer.h"
 
 namespace precipconv {
 
 namespace {
 
 bool is_standard_stream(const std::string& name) { return name == standard_stream_name; }
+
+// The format whose days come with a stated total.
+constexpr std::int16_t earthinfo_format_number = 2;
 
 // The name of a file in the conversion's own reports ("READ(name)").
 std::string unit_name(const std::string& name, const char* standard_name) {
@@ -170,7 +174,13 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   request.format = find_input_format(result.format_type);
   request.input = &input_stream;
   request.input_name = unit_name(job.input, "standard input");
-  request.output = &output_stream;
+  std::optional<CsvDayWriter> csv;
+  if (settings.output_format == OutputFormat::csv) {
+    csv.emplace(output_stream, settings.units, request.format->number == earthinfo_format_number);
+    request.sinks.push_back(&*csv);
+  } else {
+    request.output = &output_stream;
+  }
   request.output_name = unit_name(job.output, "standard output");
   request.description = job.description;
   request.trace = settings.trace;

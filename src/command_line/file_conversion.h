@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command_line/messages.h"
+#include "command_line/options.h"
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
 #include "precipconv/conversion.h"
@@ -25,6 +26,8 @@ struct FileSettings {
   int standard_input_fd = 0;
   int standard_output_fd = 1;
   bool fast_lanes = true;
+  OutputFormat output_format = OutputFormat::day;
+  Units units = Units::hundredths;
 };
 
 enum class FileOutcome : std::uint8_t {

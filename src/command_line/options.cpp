@@ -115,6 +115,32 @@ bool apply_summary(CommandLineOptions& options, const char* value, std::string& 
   return true;
 }
 
+bool apply_format(CommandLineOptions& options, const char* value, std::string& error) {
+  const std::string_view text = value;
+  if (text == "day") {
+    options.output_format = OutputFormat::day;
+  } else if (text == "csv") {
+    options.output_format = OutputFormat::csv;
+  } else if (text == "netcdf") {
+    options.output_format = OutputFormat::netcdf;
+  } else {
+    error = "--format must be day, csv or netcdf, not '" + std::string(text) + "'";
+    return false;
+  }
+  return true;
+}
+
+bool apply_units(CommandLineOptions& options, const char* value, std::string& error) {
+  const std::optional<Units> units = units_named(value);
+  if (!units) {
+    error = "--units must be hundredths, in or mm, not '" + std::string(value) + "'";
+    return false;
+  }
+  options.units = *units;
+  options.units_given = true;
+  return true;
+}
+
 // Every option, in the order of --help. A new option is one more row.
 constexpr std::array option_table = {
     OptionRow{"type", 't', "1|2|3|auto",
@@ -128,6 +154,12 @@ constexpr std::array option_table = {
     OptionRow{"description", 'd', "TEXT",
                "the output's first line, padded or cut to\n64 characters (default: the input's file name)",
                apply_description},
+    OptionRow{"format", 0, "day|csv|netcdf",
+              "what each output is: the daily text file (the\ndefault, .day), every day as CSV (.csv), or\nNetCDF with the CF conventions (.nc)",
+              apply_format},
+    OptionRow{"units", 0, "hundredths|in|mm",
+              "the amounts of CSV and NetCDF outputs: hundredths\nof an inch (the default), inches or millimetres",
+              apply_units},
     OptionRow{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
     OptionRow{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
     OptionRow{"plot", 0, "FILE",

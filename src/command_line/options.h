@@ -6,9 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "precipconv/units.h"
+
 namespace precipconv {
 
 enum class SummaryFormat : std::uint8_t { text, json };
+
+// What each output file is: the daily text file, CSV, or NetCDF.
+enum class OutputFormat : std::uint8_t { day, csv, netcdf };
 
 // The name that stands for standard input (as INPUT) and standard output (as
 // the output file).
@@ -23,6 +28,9 @@ struct CommandLineOptions {
   std::optional<std::string> output_dir;
   std::optional<std::string> description;
   bool trace = false;
+  OutputFormat output_format = OutputFormat::day;
+  Units units = Units::hundredths;  // of CSV and NetCDF outputs
+  bool units_given = false;
   bool plot = false;                     // a picture of each converted record
   std::optional<std::string> plot_file;  // the picture's name, for one input
   bool quiet = false;

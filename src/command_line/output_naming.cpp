@@ -76,9 +76,17 @@ bool is_standard_stream(const std::string& name) { return name == standard_strea
 std::string output_name_for(const std::string& input, const CommandLineOptions& options) {
   if (options.output) return *options.output;
   fs::path name = fs::path(input).filename();
-  name.replace_extension(".day");
+  name.replace_extension(output_extension(options.output_format));
   if (options.output_dir) return (fs::path(*options.output_dir) / name).string();
   return (fs::path(input).parent_path() / name).string();
+}
+
+std::string_view output_extension(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::csv: return ".csv";
+    case OutputFormat::netcdf: return ".nc";
+    default: return ".day";
+  }
 }
 
 std::string default_description(const std::string& input) {

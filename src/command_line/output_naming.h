@@ -9,9 +9,11 @@
 namespace precipconv {
 
 // The output file of one input: `--output`, or the input's name with the
-// extension .day (added when there is none), beside the input or in
-// `--output-dir`.
+// extension of the output format (.day, .csv or .nc; added when there is
+// none), beside the input or in `--output-dir`.
 std::string output_name_for(const std::string& input, const CommandLineOptions& options);
+
+std::string_view output_extension(OutputFormat format);
 
 // The description of an input's output when none is given: the input's file
 // name without its folder; blank for standard input.

@@ -1,0 +1,110 @@
+#include "csv_output/csv_day_writer.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "precipconv/dates.h"
+
+namespace precipconv {
+
+namespace {
+
+constexpr std::size_t buffer_size = 256 * 1024;
+// A row at most: the date, 25 amounts and the stated total with their
+// commas, the status and the line end.
+constexpr std::size_t longest_row = 11 + 26 * (amount_text_room + 1) + 9;
+
+constexpr std::string_view header =
+    "date,h01,h02,h03,h04,h05,h06,h07,h08,h09,h10,h11,h12,h13,h14,h15,h16,h17,h18,h19,h20,h21,h22,h23,h24,"
+    "total,status";
+constexpr std::string_view stated_header = ",stated_total";
+
+char* put_text(std::string_view text, char* p) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+void put_digits(std::int32_t value, int count, char* p) {
+  for (int i = count - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+}  // namespace
+
+CsvDayWriter::CsvDayWriter(ByteSink& out, Units units, bool stated_totals)
+    : out_(out), units_(units), stated_totals_(stated_totals), buffer_(new char[buffer_size]) {}
+
+CsvDayWriter::~CsvDayWriter() = default;
+
+void CsvDayWriter::begin_row() {
+  if (buffer_size - length_ < longest_row + header.size() + stated_header.size() + 1) flush();
+  if (header_written_) return;
+  char* p = put_text(header, buffer_.get() + length_);
+  if (stated_totals_) p = put_text(stated_header, p);
+  *p++ = '\n';
+  length_ = static_cast<std::size_t>(p - buffer_.get());
+  header_written_ = true;
+}
+
+// YYYY-MM-DD: the calendar's years run from 1900 to 9999.
+char* CsvDayWriter::put_date(std::int32_t day, char* p) const {
+  const Date date = date_of_day(day);
+  put_digits(date.year, 4, p);
+  p[4] = '-';
+  put_digits(date.month, 2, p + 5);
+  p[7] = '-';
+  put_digits(date.day, 2, p + 8);
+  return p + 10;
+}
+
+char* CsvDayWriter::put_amount(std::int64_t hundredths, char* p) const { return p + amount_text(hundredths, units_, p); }
+
+void CsvDayWriter::end_row(char* p) {
+  *p++ = '\n';
+  length_ = static_cast<std::size_t>(p - buffer_.get());
+}
+
+void CsvDayWriter::take_day(const Day& day) {
+  begin_row();
+  char* p = put_date(day.number, buffer_.get() + length_);
+  for (const std::int32_t h : day.hours) {
+    *p++ = ',';
+    p = put_amount(h, p);
+  }
+  *p++ = ',';
+  p = put_amount(day.hours_sum(), p);
+  p = put_text(day.wet() ? ",wet" : ",dry", p);
+  if (stated_totals_) {
+    *p++ = ',';
+    if (day.stated_total != nullptr) p = put_amount(day.stated_total->stated, p);
+  }
+  end_row(p);
+}
+
+void CsvDayWriter::take_missing(std::int32_t first, std::int32_t count) {
+  // 24 hours and the total left empty.
+  constexpr std::string_view empty_values = ",,,,,,,,,,,,,,,,,,,,,,,,,";
+  for (std::int32_t day = first; day < first + count; ++day) {
+    begin_row();
+    char* p = put_date(day, buffer_.get() + length_);
+    p = put_text(empty_values, p);
+    p = put_text(",missing", p);
+    if (stated_totals_) *p++ = ',';
+    end_row(p);
+  }
+}
+
+void CsvDayWriter::finish() {
+  begin_row();
+  flush();
+}
+
+void CsvDayWriter::flush() {
+  if (length_ == 0) return;
+  out_.write(std::span<const char>(buffer_.get(), length_));
+  length_ = 0;
+}
+
+}  // namespace precipconv

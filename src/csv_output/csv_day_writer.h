@@ -1,0 +1,44 @@
+#pragma once
+// Every day of a record as one CSV row (RFC 4180, LF line ends): the date,
+// the 24 hours, the day's total and its status (wet, dry or missing), and for
+// an input that states its days' totals, the stated total where it differs
+// from the sum of the hours. A missing day has empty values.
+#include <cstdint>
+#include <memory>
+
+#include "precipconv/byte_io.h"
+#include "precipconv/day.h"
+#include "precipconv/units.h"
+
+namespace precipconv {
+
+class CsvDayWriter final : public DaySink {
+ public:
+  // The header row is written with the first row. `stated_totals` adds the
+  // column of stated totals (Earth Info input).
+  CsvDayWriter(ByteSink& out, Units units, bool stated_totals);
+  ~CsvDayWriter() override;
+  CsvDayWriter(const CsvDayWriter&) = delete;
+  CsvDayWriter& operator=(const CsvDayWriter&) = delete;
+
+  void take_day(const Day& day) override;
+  void take_missing(std::int32_t first, std::int32_t count) override;
+  // Writes the header of a record without days, and what is buffered.
+  void finish() override;
+
+ private:
+  void begin_row();
+  char* put_date(std::int32_t day, char* p) const;
+  char* put_amount(std::int64_t hundredths, char* p) const;
+  void end_row(char* p);
+  void flush();
+
+  ByteSink& out_;
+  Units units_;
+  bool stated_totals_;
+  bool header_written_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t length_ = 0;
+};
+
+}  // namespace precipconv
