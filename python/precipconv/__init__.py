@@ -1,0 +1,130 @@
+"""Hourly precipitation files (storm files, Earth Info, NOAA Release B) as
+daily data: pandas data frames of every day of a record, and conversions to
+the daily text file or CSV.
+
+Every year divisible by 4 is a leap year in these files' calendar, as in the
+daily file: a record that lies within 1 March 1900 to 28 February 2100 gets a
+DatetimeIndex; one holding a day outside it (29 February 1900 or 2100, say)
+gets an index of the dates' ISO texts ("1900-02-29"), which are its labels.
+"""
+
+import warnings as _warnings
+
+import numpy as _np
+
+from . import _precipconv
+
+__all__ = ["read", "convert", "detect", "ConversionError", "ConversionWarning"]
+
+# Day numbers count from 1 January 1900 = 1. Within this range the calendar
+# agrees with the standard one day for day.
+_FIRST_STANDARD_DAY = 61  # 1 March 1900
+_LAST_STANDARD_DAY = 73109  # 28 February 2100
+_STANDARD_EPOCH = _np.datetime64("1899-12-31", "D")  # day 0 from 1 March 1900 on
+
+_UNIT_FACTORS = {"hundredths": None, "in": 0.01, "mm": 0.254}
+_STATUSES = _np.array(["wet", "dry", "missing"], dtype=object)
+
+
+class ConversionError(ValueError):
+    """Bad input data: `file`, `line`, `code` and `reason` tell where and why."""
+
+    def __init__(self, file, line, code, reason):
+        super().__init__(f"{file}: line {line}: conversion error {code}: {reason}")
+        self.file = file
+        self.line = line
+        self.code = code
+        self.reason = reason
+
+
+class ConversionWarning(UserWarning):
+    """A reader's warning that lets the conversion go on (an incorrect stated total, dates out of sync)."""
+
+
+def detect(path):
+    """The format type (1, 2 or 3) told from the file's first lines, or None."""
+    return _precipconv.detect(str(path))
+
+
+def _raise_for(summary):
+    if summary["outcome"] == "converted":
+        return
+    if summary["outcome"] == "conversion error":
+        raise ConversionError(summary["input"], summary["line"], summary["error_code"], summary["reason"])
+    raise OSError(summary["reason"])
+
+
+def _warn(summary):
+    for line, _day, text in summary.pop("warnings"):
+        _warnings.warn(f"{summary['input']}: line {line}: {text}", ConversionWarning, stacklevel=3)
+
+
+def _date_labels(days):
+    """The dates of the day numbers: datetime64 values where the calendars agree, else ISO texts."""
+    if len(days) == 0 or (days.min() >= _FIRST_STANDARD_DAY and days.max() <= _LAST_STANDARD_DAY):
+        # From 1 March 1900 on, day n is n - 1 days after 31 December 1899
+        # less the 29 February 1900 that the standard calendar lacks.
+        return _STANDARD_EPOCH + (days.astype("int64") - 1)
+    return _np.array([_iso_text(int(d)) for d in days], dtype=object)
+
+
+def _iso_text(day):
+    year = 1900 + 4 * ((day - 1) // 1461)
+    rest = (day - 1) % 1461
+    lengths = [366, 365, 365, 365]
+    for length in lengths:
+        if rest < length:
+            break
+        rest -= length
+        year += 1
+    months = [31, 29 if year % 4 == 0 else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    month = 0
+    while rest >= months[month]:
+        rest -= months[month]
+        month += 1
+    return f"{year:04d}-{month + 1:02d}-{rest + 1:02d}"
+
+
+def read(path, type="auto", units="hundredths"):
+    """Every day of the record from its first to its last day as a pandas
+    DataFrame: the date as index, columns h01 .. h24 and total in `units`
+    ("hundredths" of an inch, "in" or "mm"), status ("wet", "dry" or
+    "missing"; a missing day has no values), and for Earth Info input
+    stated_total where a day's stated total differs from its hours."""
+    import pandas as pd
+
+    if units not in _UNIT_FACTORS:
+        raise ValueError(f"units must be 'hundredths', 'in' or 'mm', not {units!r}")
+    columns = _precipconv.read_columns(str(path), str(type))
+    _warn(columns)
+    _raise_for(columns)
+    missing = columns["statuses"] == 2
+    factor = _UNIT_FACTORS[units]
+
+    def amounts(values, absent):
+        # Hundredths as nullable integers; inches and millimetres as floats
+        # with NaN where a value is absent.
+        if factor is None:
+            return pd.arrays.IntegerArray(values.astype("int64"), absent.astype(bool))
+        result = values.astype("float64") * factor
+        result[absent] = _np.nan
+        return result
+
+    data = {f"h{hour + 1:02d}": amounts(columns["hours"][:, hour], missing) for hour in range(24)}
+    data["total"] = amounts(columns["totals"], missing)
+    data["status"] = _STATUSES[columns["statuses"]]
+    if columns["type"] == 2:
+        data["stated_total"] = amounts(columns["stated_totals"], columns["stated_differs"] == 0)
+    index = pd.Index(_date_labels(columns["days"]), name="date")
+    return pd.DataFrame(data, index=index)
+
+
+def convert(input, output, type="auto", description=None, format="day", units="hundredths"):
+    """Converts `input` into `output` (format "day", the daily text file, or
+    "csv"); the output is replaced only by a complete one. Returns the
+    summary as a dict; bad input raises ConversionError, a failed read or
+    write OSError."""
+    summary = _precipconv.convert_to_file(str(input), str(output), str(type), description, format, units)
+    _warn(summary)
+    _raise_for(summary)
+    return summary

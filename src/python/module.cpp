@@ -1,0 +1,224 @@
+// The Python module's native part: a file read into columns of days, a file
+// converted to an output, and the format told from a file's first bytes. The
+// package around it (precipconv/__init__.py) makes the data frames and the
+// exceptions.
+#include <fcntl.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "command_line/format_detection.h"
+#include "command_line/safe_output.h"
+#include "csv_output/csv_day_writer.h"
+#include "precipconv/conversion.h"
+#include "python/frame_builder.h"
+
+namespace py = pybind11;
+
+namespace precipconv {
+
+namespace {
+
+struct HeardWarning {
+  std::int64_t line;
+  std::int32_t day;
+  std::string text;
+};
+
+class WarningList final : public ConversionListener {
+ public:
+  void warning(WarningKind /*kind*/, std::int64_t line, std::int32_t day, std::string_view text) override {
+    warnings.push_back({line, day, std::string(text)});
+  }
+  std::vector<HeardWarning> warnings;
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// OSError (FileNotFoundError, PermissionError, ...) from errno.
+[[noreturn]] void raise_os_error(const std::string& path) {
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  throw py::error_already_set();
+}
+
+int open_input(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raise_os_error(path);
+  return fd;
+}
+
+// The type told from the file's first bytes, read without moving its position; 0 when none fits.
+std::int16_t detect_descriptor(int fd) {
+  std::array<char, format_sample_size> sample{};
+  std::size_t size = 0;
+  while (size < sample.size()) {
+    const ssize_t got = ::pread(fd, sample.data() + size, sample.size() - size, static_cast<off_t>(size));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  return detect_format(std::string_view(sample.data(), size), size < sample.size());
+}
+
+const InputFormat& format_for(int fd, const std::string& type, const std::string& path) {
+  if (type == "auto") {
+    if (const InputFormat* format = find_input_format(detect_descriptor(fd))) return *format;
+    throw py::value_error(path + ": cannot tell the format from the first lines; give type=1, 2 or 3");
+  }
+  if (const InputFormat* format = find_input_format(type)) return *format;
+  throw py::value_error("type must be 1, 2, 3, a format's name or 'auto', not '" + type + "'");
+}
+
+Units units_for(const std::string& name) {
+  if (const std::optional<Units> units = units_named(name)) return *units;
+  throw py::value_error("units must be 'hundredths', 'in' or 'mm', not '" + name + "'");
+}
+
+// What Python needs of an outcome: the JSON summary's fields, the warnings.
+py::dict outcome_dict(const ConversionOutcome& o, const std::string& input, const std::string& output,
+                      const InputFormat& format, const std::vector<HeardWarning>& warnings) {
+  py::dict d;
+  d["input"] = input;
+  d["output"] = output;
+  d["type"] = format.number;
+  d["format"] = std::string(format.name);
+  d["outcome"] = o.result == ConversionResult::converted ? "converted"
+                 : o.result == ConversionResult::conversion_error ? "conversion error"
+                                                                  : "failed";
+  d["first_day"] = o.counts.first_day;
+  d["last_day"] = o.counts.last_day;
+  d["days_with_precipitation"] = o.counts.days_positive;
+  d["dry_days"] = o.counts.days_zero;
+  d["missing_days"] = o.days_missing;
+  d["bytes"] = o.input_bytes;
+  d["lines"] = o.input_lines;
+  d["error_code"] = o.error_code;
+  d["line"] = o.line;
+  d["reason"] = o.reason;
+  py::list heard;
+  for (const HeardWarning& w : warnings) heard.append(py::make_tuple(w.line, w.day, w.text));
+  d["warnings"] = heard;
+  return d;
+}
+
+template <class T>
+py::array_t<T> array_of(std::vector<T>&& values) {
+  auto* kept = new std::vector<T>(std::move(values));
+  py::capsule owner(kept, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array_t<T>(static_cast<py::ssize_t>(kept->size()), kept->data(), owner);
+}
+
+py::dict read_columns(const std::string& path, const std::string& type) {
+  const Descriptor input(open_input(path));
+  const InputFormat& format = format_for(input.get(), type, path);
+  FrameBuilder frame;
+  WarningList warnings;
+  ConversionOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    DescriptorSource source(input.get());
+    ConversionRequest request;
+    request.format = &format;
+    request.input = &source;
+    request.input_name = path;
+    request.listener = &warnings;
+    request.sinks.push_back(&frame);
+    outcome = convert(request);
+  }
+  py::dict d = outcome_dict(outcome, path, "", format, warnings.warnings);
+  const std::size_t rows = frame.days.size();
+  d["days"] = array_of(std::move(frame.days));
+  py::array_t<std::int32_t> hours = array_of(std::move(frame.hours));
+  d["hours"] = hours.reshape({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(hours_per_day)});
+  d["totals"] = array_of(std::move(frame.totals));
+  d["statuses"] = array_of(std::move(frame.statuses));
+  d["stated_totals"] = array_of(std::move(frame.stated_totals));
+  d["stated_differs"] = array_of(std::move(frame.stated_differs));
+  return d;
+}
+
+py::dict convert_to_file(const std::string& input_path, const std::string& output_path, const std::string& type,
+                         const std::optional<std::string>& description, const std::string& output_format,
+                         const std::string& units_name) {
+  if (output_format != "day" && output_format != "csv")
+    throw py::value_error("format must be 'day' or 'csv', not '" + output_format + "'");
+  const Units units = units_for(units_name);
+  const Descriptor input(open_input(input_path));
+  const InputFormat& format = format_for(input.get(), type, input_path);
+  TemporaryFiles temporaries;
+  SafeOutput output(temporaries, output_path);
+  std::string failure;
+  if (!output.open(failure)) throw py::value_error(output_path + ": " + failure);
+  WarningList warnings;
+  ConversionOutcome outcome;
+  bool committed = false;
+  {
+    py::gil_scoped_release unlocked;
+    const Descriptor output_fd(output.descriptor_for_writer());
+    DescriptorSource source(input.get());
+    DescriptorSink sink(output_fd.get());
+    std::optional<CsvDayWriter> csv;
+    ConversionRequest request;
+    request.format = &format;
+    request.input = &source;
+    request.input_name = input_path;
+    request.output_name = output_path;
+    request.description = description.value_or(input_path.substr(input_path.find_last_of('/') + 1));
+    request.listener = &warnings;
+    if (output_format == "csv") {
+      csv.emplace(sink, units, format.number == 2);
+      request.sinks.push_back(&*csv);
+    } else {
+      request.output = &sink;
+    }
+    outcome = convert(request);
+    if (outcome.result == ConversionResult::converted) committed = output.commit(false, failure);
+  }
+  py::dict d = outcome_dict(outcome, input_path, output_path, format, warnings.warnings);
+  if (outcome.result == ConversionResult::converted && !committed) {
+    d["outcome"] = "failed";
+    d["reason"] = output_path + ": " + failure;
+  }
+  return d;
+}
+
+py::object detect_path(const std::string& path) {
+  const Descriptor input(open_input(path));
+  const std::int16_t type = detect_descriptor(input.get());
+  if (type == 0) return py::none();
+  return py::int_(type);
+}
+
+}  // namespace
+
+}  // namespace precipconv
+
+PYBIND11_MODULE(_precipconv, m) {
+  m.doc() = "The native part of the precipconv package.";
+  m.def("read_columns", &precipconv::read_columns, py::arg("path"), py::arg("type") = "auto");
+  m.def("convert_to_file", &precipconv::convert_to_file, py::arg("input"), py::arg("output"),
+        py::arg("type") = "auto", py::arg("description") = py::none(), py::arg("format") = "day",
+        py::arg("units") = "hundredths");
+  m.def("detect", &precipconv::detect_path, py::arg("path"));
+}
