@@ -54,6 +54,14 @@ def _raise_for(summary):
     raise OSError(summary["reason"])
 
 
+def _with_dates(summary):
+    """The first and last day as the JSON summary gives them (YYYYMMDD)."""
+    for key in ("first", "last"):
+        day = summary.pop(f"{key}_day")
+        summary[f"{key}_date"] = _iso_text(day).replace("-", "") if day > 0 else None
+    return summary
+
+
 def _warn(summary):
     for line, _day, text in summary.pop("warnings"):
         _warnings.warn(f"{summary['input']}: line {line}: {text}", ConversionWarning, stacklevel=3)
@@ -127,4 +135,4 @@ def convert(input, output, type="auto", description=None, format="day", units="h
     summary = _precipconv.convert_to_file(str(input), str(output), str(type), description, format, units)
     _warn(summary)
     _raise_for(summary)
-    return summary
+    return _with_dates(summary)

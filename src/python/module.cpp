@@ -169,7 +169,10 @@ py::dict convert_to_file(const std::string& input_path, const std::string& outpu
   TemporaryFiles temporaries;
   SafeOutput output(temporaries, output_path);
   std::string failure;
-  if (!output.open(failure)) throw py::value_error(output_path + ": " + failure);
+  if (!output.open(failure)) {
+    PyErr_SetString(PyExc_OSError, (output_path + ": " + failure).c_str());
+    throw py::error_already_set();
+  }
   WarningList warnings;
   ConversionOutcome outcome;
   bool committed = false;
