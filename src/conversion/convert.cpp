@@ -156,10 +156,9 @@ ConversionOutcome convert(const ConversionRequest& request, const EngineSettings
 
   DailyTextWriter writer(output_unit, session.output);
   std::vector<DaySink*> sinks;
-  if (request.output != nullptr) sinks.push_back(&writer);
   if (request.listener != nullptr) sinks.push_back(&bridge);
   sinks.insert(sinks.end(), request.sinks.begin(), request.sinks.end());
-  DayDelivery days(sinks);
+  DayDelivery days(request.output != nullptr ? &writer : nullptr, sinks);
 
   if (attach_both_units(request, outcome)) {
     try {

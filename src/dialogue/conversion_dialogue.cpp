@@ -142,8 +142,7 @@ void run_pass(DialogueRecord& dialogue) {
 
   ask_description(dialogue);
   DailyTextWriter writer(output_unit, current_output());
-  DaySink* const sinks[] = {&writer};
-  DayDelivery days(sinks);
+  DayDelivery days(&writer, {});
   run_conversion(input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description, days);
   write_conversion_summary(days.counts());
 }

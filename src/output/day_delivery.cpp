@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "output/daily_writer.h"
+
 namespace precipconv {
 
 namespace {
@@ -36,25 +38,20 @@ float single_precision_total(HourValues hours) {
   return total;
 }
 
-void DayDelivery::count(std::int32_t day, bool wet) {
-  if (counts_.first_day == 0) counts_.first_day = day;
-  counts_.last_day = day;
-  count_one(wet ? counts_.days_positive : counts_.days_zero);
+void DayDelivery::hand_missing(std::int32_t first, std::int32_t count) {
+  for (DaySink* sink : sinks_) sink->take_missing(first, count);
 }
 
-void DayDelivery::deliver(std::int32_t day, HourValues hours, const StatedTotal* stated_total) {
-  if (day <= 0) return;
-  // The days between the day delivered last and this one are missing; a day
-  // that repeats or goes back leaves none.
-  const std::int32_t previous = counts_.last_day;
-  if (counts_.first_day != 0 && day - 1 > previous)
-    for (DaySink* sink : sinks_) sink->take_missing(previous + 1, day - 1 - previous);
-  const Day value{day, hours, single_precision_total(hours), stated_total};
-  count(day, value.wet());
-  for (DaySink* sink : sinks_) sink->take_day(value);
+void DayDelivery::hand_on(const Day& day) {
+  if (counts_.first_day == 0) counts_.first_day = day.number;
+  counts_.last_day = day.number;
+  count_one(day.wet() ? counts_.days_positive : counts_.days_zero);
+  if (daily_ != nullptr) daily_->take_day(day);
+  for (DaySink* sink : sinks_) sink->take_day(day);
 }
 
 void DayDelivery::finish() {
+  if (daily_ != nullptr) daily_->finish();
   for (DaySink* sink : sinks_) sink->finish();
 }
 

@@ -134,13 +134,19 @@ void write_day_record(std::int16_t unit, const CarriedDate& carried, HourValues 
 }  // namespace
 
 bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day) {
+  CarriedDate& carried = session.carried_date;
+  // A dry day writes nothing on either path; its date is carried all the same
+  // (the carried date is right whatever the day before it was), so the next
+  // day steps on from it.
+  if (!day.wet()) {
+    carry_date_to(carried, day.number);
+    return true;
+  }
   const std::uint32_t bits = bits_of(day.hours);
   if (!hours_within(day.hours, bits, exact_hour_limit)) return false;
-  CarriedDate& carried = session.carried_date;
   carry_date_to(carried, day.number);
   const CalendarDate& d = carried.date;
   if (d.year < first_text_year || d.year > last_text_year) return false;
-  if (!day.wet()) return true;
   // What date_text would have retained for this day.
   session.retained_date.year = d.year;
   session.retained_date.month = d.month;
