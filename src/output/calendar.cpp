@@ -3,8 +3,6 @@
 #include <limits>
 #include <span>
 
-#include "output/output_session.h"
-#include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
 
 namespace precipconv {
@@ -42,8 +40,8 @@ void put_digits(std::int32_t value, char* out, int count) {
   }
 }
 
-// The fast lane of a date text: a year of four digits and a month and day of
-// two each show in the layout's fields as their plain digits.
+// A year of four digits and a month and day of two each show in the layout's
+// fields as their plain digits: the common date text without the layout.
 bool write_plain_date_text(std::int16_t year, std::int16_t month, std::int16_t day, DateText& text) {
   if (year < 1000 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) return false;
   put_digits(year, text.data(), 4);
@@ -99,15 +97,14 @@ void date_from_day_number(std::int32_t n, std::int16_t& year, std::int16_t& mont
   day = static_cast<std::int16_t>(day_of_year + 1);
 }
 
-DateText date_text(std::int32_t n) {
-  CalendarDate& date = current_output().retained_date;
-  date_from_day_number(n, date.year, date.month, date.day);
-  return ymd_text(date.year, date.month, date.day);
+DateText date_text(std::int32_t n, CalendarDate& retained) {
+  date_from_day_number(n, retained.year, retained.month, retained.day);
+  return ymd_text(retained.year, retained.month, retained.day);
 }
 
 DateText ymd_text(std::int16_t year, std::int16_t month, std::int16_t day) {
   DateText text;
-  if (fast_lanes_on() && write_plain_date_text(full_year(year), month, day, text)) return text;
+  if (write_plain_date_text(full_year(year), month, day, text)) return text;
   write_fields(std::span<char>(text), date_layout, {full_year(year), month, day});
   return text;
 }

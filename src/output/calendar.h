@@ -24,9 +24,9 @@ std::int32_t day_number(std::int16_t year, std::int16_t month, std::int16_t day)
 // Sets year, month and day of day n; leaves them untouched for n <= 0.
 void date_from_day_number(std::int32_t n, std::int16_t& year, std::int16_t& month, std::int16_t& day);
 
-// The date text of day n; for n <= 0 the text of the date produced last in the
-// current output session (19000000 before any).
-DateText date_text(std::int32_t n);
+// The date text of day n, kept in `retained` as the date produced last; for
+// n <= 0 the text of `retained` (19000000 while it is all zero).
+DateText date_text(std::int32_t n, CalendarDate& retained);
 
 // YYYYMMDD through the layout I4, I2.2, I2.2 (the year read as a full year).
 DateText ymd_text(std::int16_t year, std::int16_t month, std::int16_t day);

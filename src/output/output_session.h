@@ -32,4 +32,7 @@ class OutputSession {
 
 inline OutputSession& current_output() { return ThreadBinding<OutputSession>::current(); }
 
+// The date text of day n with the date retained by the current output session.
+inline DateText session_date_text(std::int32_t n) { return date_text(n, current_output().retained_date); }
+
 }  // namespace precipconv

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "output/calendar.h"
+#include "output/output_session.h"
 #include "output/day_delivery.h"
 #include "readers/conversion_report.h"
 #include "readers/earthinfo_fields.h"
@@ -144,7 +145,7 @@ bool check_stated_total(std::int32_t record_day, const RecordValues& values, std
   for (int hour = 0; hour < earthinfo::hours_per_day; ++hour) hourly_sum += values[static_cast<std::size_t>(hour)];
   const std::int32_t stated_total = values[earthinfo::hours_per_day];
   if (hourly_sum == stated_total) return false;
-  const DateText day_text = date_text(record_day);
+  const DateText day_text = session_date_text(record_day);
   write_free_form(console);
   write_free_form(console, {"Incorrect Total Precip: ", day_text, hourly_sum, stated_total});
   write_free_form(console);

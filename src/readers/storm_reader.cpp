@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "output/calendar.h"
+#include "output/output_session.h"
 #include "output/day_delivery.h"
 #include "readers/conversion_report.h"
 #include "record_io/plain_records.h"
@@ -120,7 +121,7 @@ class StormConversion {
   void trace_storm_header() {
     const std::array<std::int16_t, 6>& f = header_.fields;
     write_free_form(console, {f[0], f[1], f[2], f[3], f[4], f[5]});
-    const DateText header_text = date_text(header_day_);
+    const DateText header_text = session_date_text(header_day_);
     write_free_form(console, {header_day_, header_text});
   }
 
@@ -149,9 +150,9 @@ class StormConversion {
   void warn_if_out_of_sync() {
     if (!out_of_sync()) return;
     write_free_form(console, {"dates out of sync:"});
-    const DateText header_text = date_text(header_day_);
+    const DateText header_text = session_date_text(header_day_);
     write_free_form(console, {header_text, header_.hour()});
-    const DateText running_text = date_text(day_in_progress_);
+    const DateText running_text = session_date_text(day_in_progress_);
     write_free_form(console, {running_text, hour_count_});
     report_warning(WarningKind::dates_out_of_sync, input_unit_, header_day_,
                    "dates out of sync: the storm header's date and hour are not where the series stands");

@@ -1,7 +1,10 @@
 // Day numbers, dates and date texts under the every-fourth-year leap rule.
 #include "output/calendar.h"
+#include "output/output_session.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <string>
 
@@ -149,16 +152,27 @@ TEST(YmdText, FourDigitYearAndTwoDigitMonthAndDay) {
 }
 
 TEST(DateText, RepeatsTheDateProducedLastForNumbersThatAreNoDate) {
-  EXPECT_EQ(text_of(date_text(0)), "19000000|");
-  EXPECT_EQ(text_of(date_text(1)), "19000101|");
-  EXPECT_EQ(text_of(date_text(17718)), "19480704|");
-  EXPECT_EQ(text_of(date_text(0)), "19480704|");
-  EXPECT_EQ(text_of(date_text(-5)), "19480704|");
-  EXPECT_EQ(text_of(date_text(364886)), "28990101|");
-  EXPECT_EQ(text_of(date_text(2958525)), "99991231|");
+  EXPECT_EQ(text_of(session_date_text(0)), "19000000|");
+  EXPECT_EQ(text_of(session_date_text(1)), "19000101|");
+  EXPECT_EQ(text_of(session_date_text(17718)), "19480704|");
+  EXPECT_EQ(text_of(session_date_text(0)), "19480704|");
+  EXPECT_EQ(text_of(session_date_text(-5)), "19480704|");
+  EXPECT_EQ(text_of(session_date_text(364886)), "28990101|");
+  EXPECT_EQ(text_of(session_date_text(2958525)), "99991231|");
   // Another session retains its own date.
   const OutputSession other;
-  EXPECT_EQ(text_of(date_text(0)), "19000000|");
+  EXPECT_EQ(text_of(session_date_text(0)), "19000000|");
+}
+
+// The date texts are pure: a thread without any session may ask for them.
+TEST(Calendar, DateTextsNeedNoSession) {
+  std::string texts;
+  std::thread([&texts] {
+    CalendarDate retained;
+    for (const std::int32_t n : {0, 17718, -1}) texts += text_of(date_text(n, retained));
+    texts += text_of(ymd_text(12345, 1, 2));
+  }).join();
+  EXPECT_EQ(texts, "19000000|19480704|19480704|****0102|");
 }
 
 }  // namespace

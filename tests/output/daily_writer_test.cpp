@@ -161,7 +161,7 @@ TEST_F(DailyWriter, SummariesOfDeliveredDays) {
     start();
     for (const auto& [day, wet] : row.days) {
       add(day, wet ? wet_hours : dry_hours);
-      if (wet && day > 0) expected += "\r    " + std::string(date_text(day).data(), 8);
+      if (wet && day > 0) expected += "\r    " + std::string(session_date_text(day).data(), 8);
     }
     finish();
     EXPECT_EQ(capture.output(), expected + row.expected_summary);
@@ -212,7 +212,7 @@ std::string written_days(const std::vector<NumberedDay>& days, bool fast_lanes) 
     for (const NumberedDay& d : days) run.add(d.number, d.hours);
     run.finish();
   }
-  const DateText retained = date_text(0);
+  const DateText retained = session_date_text(0);
   close_unit(output_unit);
   return screen.output() + "\n--\n" + read_file(std::string(file_name)) + "\n--\n" +
          std::string(retained.begin(), retained.end());
