@@ -207,14 +207,20 @@ int open_existing(const char* path) {
 
 }  // namespace
 
+// Closes what the unit has open before it takes another file: the status of
+// the close (a failure to write out), never a report.
+IoStatus close_for_reopen(std::int16_t unit) {
+  FileUnit* open_unit = find_unit(unit);
+  return open_unit != nullptr ? open_unit->close() : io_status::done;
+}
+
 IoStatus open_unit(std::int16_t unit, std::span<const char> name, ExistenceRule rule) {
   const std::string_view file_name = trimmed_name(name);
   if (connected_elsewhere(unit, file_name)) return io_status::file_already_connected;
   // A name with a NUL would open another file than the one named.
   if (file_name.empty() || file_name.find('\0') != std::string_view::npos) return io_status::access_not_allowed;
-  FileUnit* slot = find_unit(unit);
-  if (slot != nullptr) close_unit(unit);
-  slot = free_slot();
+  if (const IoStatus closed = close_for_reopen(unit); closed != io_status::done) return closed;
+  FileUnit* slot = free_slot();
   if (slot == nullptr) return io_status::too_many_open_files;
 
   std::array<char, max_name_length + 1> path{};
@@ -246,7 +252,7 @@ IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name) {
   IoStatus status = io_status::done;
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) status = io_status::access_not_allowed;
   else if (file_open_elsewhere(unit, info)) status = io_status::file_already_connected;
-  if (status == io_status::done && find_unit(unit) != nullptr) close_unit(unit);
+  if (status == io_status::done) status = close_for_reopen(unit);
   FileUnit* slot = status == io_status::done ? free_slot() : nullptr;
   if (status == io_status::done && slot == nullptr) status = io_status::too_many_open_files;
   if (status != io_status::done) {
@@ -258,7 +264,7 @@ IoStatus attach_unit(std::int16_t unit, int fd, std::string_view name) {
 }
 
 IoStatus attach_streams(std::int16_t unit, ByteSource* source, ByteSink* sink, std::string_view name) {
-  if (find_unit(unit) != nullptr) close_unit(unit);
+  if (const IoStatus closed = close_for_reopen(unit); closed != io_status::done) return closed;
   FileUnit* slot = free_slot();
   if (slot == nullptr) return io_status::too_many_open_files;
   slot->attach(unit, name.substr(0, max_name_length), source, sink, table().sizes);

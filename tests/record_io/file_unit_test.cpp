@@ -140,5 +140,18 @@ TEST_F(Opening, AFullDeviceIsARunTimeErrorWhenTheDataIsWrittenOut) {
   EXPECT_EQ(screen.errors(), "\r\nrun-time error F6422: CLOSE(/dev/full)\r\n- no space left on device\r\n");
 }
 
+// Opening a unit that holds a file closes that file first; a close that
+// cannot write out what it holds is the open's status, not a report that
+// ends the program.
+TEST(OpenUnit, AFailedCloseOfTheUnitsFileIsTheOpensStatus) {
+  TempDir dir;
+  ConsoleCapture screen;
+  ASSERT_EQ(open_unit(output_unit, name_of("/dev/full"), ExistenceRule::create_or_replace), 0);
+  write_fields(output_unit, line_layout, {std::string_view("kept in the buffer")});
+  EXPECT_EQ(open_unit(output_unit, name_of("next.txt"), ExistenceRule::create_or_replace), io_status::no_space_left);
+  EXPECT_EQ(open_unit(output_unit, name_of("next.txt"), ExistenceRule::create_or_replace), 0);
+  close_unit(output_unit);
+}
+
 }  // namespace
 }  // namespace precipconv
