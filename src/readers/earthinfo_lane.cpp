@@ -1,5 +1,7 @@
 #include "readers/earthinfo_lane.h"
 
+#include "record_io/vector_kernels.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -78,7 +80,7 @@ std::uint64_t shape_difference(std::uint64_t word, const WordShape& shape) {
          (((word + shape.digit_sixes) & shape.digit_highs) ^ (shape.bytes & shape.digit_highs));
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if PRECIPCONV_SSE2
 // The 144 bytes of the 24 hours' fields as eight loads of sixteen, one every
 // 18 bytes (three fields), each of the shape "D.DD||D.DD||D.DD", and the
 // empty field "||" of the third field in the two bytes between two loads.
@@ -188,7 +190,7 @@ class DigitPointDigits {
   // when any of them has another shape. Slot 24 may be written over.
   bool read_hours(const char* p, RecordValues& hundredths) const {
     if constexpr (std::endian::native != std::endian::little) return false;
-#if defined(__SSE2__) && defined(__x86_64__)
+#if PRECIPCONV_SSE2
     if (complete_ && digits_are_hundredths_) return read_common_hours(p, hundredths);
 #endif
     std::uint64_t difference = complete_ ? 0 : 1;
@@ -219,7 +221,7 @@ const DigitPointDigits& digit_point_digits() {
   return table;
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if PRECIPCONV_SSE2
 // The places of the bars and of the CRs and LFs among the 32 bytes at p as
 // bit masks; just past the fourth bar when it is among them with no CR or LF
 // before it, else nullptr.
@@ -241,7 +243,7 @@ const char* after_fourth_bar_of_32(const char* p) {
 // first. The common leading fields fit in 32 bytes; elsewhere eight bytes are
 // looked at a time while eight are left before limit.
 const char* after_leading_fields(const char* p, const char* limit) {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if PRECIPCONV_SSE2
   if (limit - p >= 32)
     if (const char* const date = after_fourth_bar_of_32(p)) return date;
 #endif

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#include "record_io/vector_kernels.h"
+
+#if PRECIPCONV_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -34,7 +36,7 @@ inline std::uint64_t zero_bytes(std::uint64_t x) {
   return ~(((x & low7) + low7) | x | low7);
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if PRECIPCONV_SSE2
 // 0xFF in each of the sixteen bytes that is a digit: a digit less '0' is 0 to
 // 9, what the lesser of it and 9 keeps unchanged.
 inline __m128i digit_bytes(__m128i bytes) {
@@ -65,7 +67,7 @@ inline ByteClasses portable_byte_classes(const char* p) {
 
 // The classes of the sixteen bytes at p.
 inline ByteClasses byte_classes(const char* p) {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if PRECIPCONV_SSE2
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const auto mask_of = [](__m128i flags) { return static_cast<std::uint32_t>(_mm_movemask_epi8(flags)); };
   const __m128i digit_flags = digit_bytes(bytes);
