@@ -89,10 +89,10 @@ TEST(StationPicture, HeadingLegendAndTotals) {
   EXPECT_NE(
       svg.find(">1994-06-10 to 1994-06-30 \xC2\xB7 6 days with precipitation, 13 dry days, 2 days missing</text>"),
       std::string::npos);
-  EXPECT_NE(svg.find(">Year total (in)</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">3.35</text>"), std::string::npos);  // the year's total
-  EXPECT_NE(svg.find(">Jun</text>"), std::string::npos);
-  EXPECT_EQ(svg.find(">Jul</text>"), std::string::npos);  // only the record's months
+  EXPECT_NE(svg.find(">Month total (in)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">3.35 \xC2\xB7 63%</text>"), std::string::npos);  // the month's total: 19 of 30 days
+  EXPECT_NE(svg.find(">Jun 1994</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">Jul 1994</text>"), std::string::npos);  // only the record's months
   for (std::string_view label : {"0 (dry)",
                                  "0.01\xE2\x80\x93"
                                  "0.09",
@@ -143,7 +143,7 @@ TEST(StationPicture, ALongRecordSaysItIsDrawnByDecade) {
   EXPECT_NE(svg.find(">200 years, more than 150: one row per decade."), std::string::npos);
   EXPECT_NE(svg.find(" \xC2\xB7 type 3, NOAA Release B/Condensed or Basic Sequential Format</text>"),
             std::string::npos);
-  EXPECT_NE(svg.find(">Decade total (in)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Mean annual total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Mean daily total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find("<path class=\"wet1\" fill=\"#b2dda0\" data-decade=\"1990\" d=\"M"), std::string::npos);
   EXPECT_EQ(svg.find("data-date"), std::string::npos);  // no cell per day
