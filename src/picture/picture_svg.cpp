@@ -364,11 +364,11 @@ void write_decade_row(SvgText& svg, const PictureModel& model, const Geometry& g
 }
 
 // The share of a row's days present as a whole percent, rounded down so that
-// only a complete row shows 100; "<1%" for a few days.
+// only a complete row shows 100; "<1%" (escaped) for a few days.
 void write_share_present(SvgText& svg, const PictureRow& row) {
   const std::int64_t percent = std::int64_t{row.days_present} * 100 / std::max(row.days_in_row, 1);
   if (percent == 0) {
-    svg << "<1%";
+    svg << "&lt;1%";
   } else {
     svg << percent << '%';
   }
