@@ -217,6 +217,12 @@ void write_row_name(SvgText& svg, const PictureModel& model, const PictureRow& r
   svg << static_cast<std::int64_t>(row.first_year) << (model.by_decade() ? "s" : "");
 }
 
+// A row's key for tools that read the picture: "1994", "1990s", "1994-06".
+void write_row_key(SvgText& svg, const PictureModel& model, const PictureRow& row) {
+  svg << static_cast<std::int64_t>(row.first_year) << (model.by_decade() ? "s" : "");
+  if (model.by_month()) svg << '-' << static_cast<char>('0' + row.month / 10) << static_cast<char>('0' + row.month % 10);
+}
+
 // The first row has a label, then each row whose year (or decade) is a
 // multiple of the label step and that is far enough from the label before it.
 // Month rows are tall enough for a label each.
@@ -446,7 +452,9 @@ void write_rows(SvgText& svg, const PictureModel& model, const Geometry& g, cons
   svg << "<g shape-rendering=\"crispEdges\">\n";
   for (std::size_t row = 0; row < model.rows().size(); ++row) {
     model.cells_of_row(row, cells);
-    svg << "<g>";
+    svg << "<g data-row=\"";
+    write_row_key(svg, model, model.rows()[row]);
+    svg << "\">";
     write_row_title(svg, model, model.rows()[row], totals);
     svg << '\n';
     if (model.by_decade()) {

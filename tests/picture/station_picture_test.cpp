@@ -120,9 +120,9 @@ StationPicture years_with_gaps() {
   return picture;
 }
 
-// The group of the row whose title begins with `name`.
+// The group of the row whose title begins with `name`, from its title on.
 std::string row_group(const std::string& svg, std::string_view name) {
-  const std::size_t start = svg.find("<g><title>" + std::string(name));
+  const std::size_t start = svg.find("\"><title>" + std::string(name));
   if (start == std::string::npos) return {};
   return svg.substr(start, svg.find("</g>", start) - start);
 }
@@ -144,7 +144,7 @@ TEST(StationPicture, EachRowTellsItsTotalAndItsDaysPresent) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.title));
     const std::string group = row_group(svg, row.title.substr(0, 5));
-    EXPECT_EQ(group.rfind("<g><title>" + std::string(row.title) + "</title>", 0), 0U);
+    EXPECT_EQ(group.rfind("\"><title>" + std::string(row.title) + "</title>", 0), 0U);
     for (std::string_view bar : {"bar-full", "bar-partial"}) {
       EXPECT_EQ(group.find("class=\"" + std::string(bar) + "\"") != std::string::npos, bar == row.bar) << bar;
     }
@@ -205,7 +205,8 @@ TEST(StationPicture, MonthRowCellsHaveTitles) {
     const std::string key = "data-date=\"" + std::string(row.date) + "\"><title>" + std::string(row.title) + "</title>";
     EXPECT_NE(svg.find(key), std::string::npos);
   }
-  EXPECT_NE(svg.find("<g><title>Jun 1994: 3.35 in, 19 of 30 days present (63%)</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<g data-row=\"1994-06\"><title>Jun 1994: 3.35 in, 19 of 30 days present (63%)</title>"),
+            std::string::npos);
 }
 
 TEST(StationPicture, CountsOfOneDay) {
