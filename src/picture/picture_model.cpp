@@ -133,8 +133,6 @@ std::int16_t column_of(std::int16_t month, std::int16_t day_of_month) {
   return static_cast<std::int16_t>(leap_days_before_month[static_cast<std::size_t>(month - 1)] + day_of_month - 1);
 }
 
-int column_day_of_month(std::int16_t column) { return column_dates[static_cast<std::size_t>(column)].day_of_month; }
-
 PictureModel::PictureModel(const StationDays& days) : days_(days) {
   if (days.empty()) return;
   const Date first = date_of(days.first_day());

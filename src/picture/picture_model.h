@@ -61,7 +61,6 @@ inline constexpr std::int32_t most_year_rows = 150;
 inline constexpr std::int16_t columns_per_year_row = 366;
 inline constexpr std::int16_t columns_per_month_row = 31;
 std::int16_t column_of(std::int16_t month, std::int16_t day_of_month);
-int column_day_of_month(std::int16_t column);
 
 struct PictureRow {
   std::int16_t first_year;  // the year, or the first year of the decade

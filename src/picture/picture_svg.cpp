@@ -2,51 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "output/calendar.h"
+#include "picture/picture_layout.h"
+#include "picture/row_totals_svg.h"
 #include "picture/svg_text.h"
-#include "picture/total_axis.h"
-#include "picture/total_units.h"
 #include "readers/input_formats.h"
 
 namespace precipconv {
 
 namespace {
-
-// A light-to-dark ramp from green to blue whose lightness (CIE L*) falls by
-// 10 to 18 at each step, 96 84 73 63 51 40 22, so that it reads for
-// colour-blind readers and in greyscale; dry days are a plain pale tone,
-// missing days a grey hatch.
-constexpr std::array<std::string_view, cell_class_count> class_fills = {
-    "#f6f4ee", "#b2dda0", "#6cc3bb", "#3aa3cc", "#2680b9", "#225ea8", "#0c2c84", "#ae017e", "url(#missing)"};
-constexpr std::string_view mark_fill = "#e6550d";
-constexpr std::string_view bar_fill = "#8c8c8c";
-
-constexpr std::string_view partial_bar_fill = "url(#partial)";
-constexpr std::string_view ink = "#222222";
-constexpr std::string_view faint_ink = "#555555";
-
-constexpr std::array<std::string_view, 12> month_names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-constexpr int margin = 20;
-constexpr int grid_left = 78;  // room for the row labels
-constexpr int narrowest_cell = 3;
-constexpr int widest_cell = 36;
-constexpr int widest_grid = columns_per_year_row * narrowest_cell;
-constexpr int bar_left = grid_left + widest_grid + 14;
-constexpr int longest_bar = 110;
-constexpr int picture_width = bar_left + longest_bar + 80 + margin;  // room for "1234.56 · 99%"
-constexpr int title_baseline = 34;
-constexpr int heading_line_height = 21;
-constexpr int legend_swatch_width = 26;
-constexpr int legend_swatch_height = 14;
-constexpr int legend_line_height = 24;
 
 // The format's name as its menu line gives it, without the number.
 std::string format_name(std::int16_t format_type) {
@@ -62,64 +31,6 @@ std::string_view trimmed(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
-
-// Characters of UTF-8 text, for a rough width of a label.
-int characters_in(std::string_view text) {
-  return static_cast<int>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
-}
-
-// What the picture says of totals: their units and the scale of the bars.
-struct Totals {
-  TotalUnits units = TotalUnits::inches;
-  TotalAxis axis;
-};
-
-Totals totals_of(const PictureModel& model, const PictureHeading& heading) {
-  Totals totals;
-  totals.units = heading.units.value_or(TotalUnits::inches);
-  totals.axis = total_axis(in_units(model.largest_row_total(), totals.units), decimals_of(totals.units));
-  return totals;
-}
-
-// Where the rows go: the taller the rows, the fewer there are, up to a
-// picture of about 600 pixels (800 for decade rows).
-struct Geometry {
-  int columns = columns_per_year_row;
-  int cell_width = narrowest_cell;  // wider for the 31 columns of month rows
-  int pitch = 0;                    // from the top of one row to the next
-  int cell_height = 0;              // the pitch less the gap between rows
-  int grid_top = 0;
-  int grid_bottom = 0;
-  int label_every = 1;  // row labels go to years (or decades) that are multiples of this
-  bool row_totals_as_numbers = false;
-  int legend_top = 0;
-  int height = 0;
-};
-
-Geometry geometry_of(const PictureModel& model, int heading_lines) {
-  Geometry g;
-  g.columns = model.columns();
-  g.cell_width = std::clamp(widest_grid / g.columns, narrowest_cell, widest_cell);
-  const int rows = static_cast<int>(model.rows().size());
-  const int room = model.by_decade() ? 800 : 600;
-  g.pitch = std::clamp(room / std::max(rows, 1), model.by_decade() ? 2 : 4, 40);
-  const int gap = g.pitch >= 12 ? 2 : g.pitch >= 6 ? 1 : 0;
-  g.cell_height = g.pitch - gap;
-  g.grid_top = title_baseline + (heading_lines - 1) * heading_line_height + 42;
-  g.grid_bottom = g.grid_top + rows * g.pitch - gap;
-  constexpr std::array<int, 10> label_steps = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
-  g.label_every =
-      *std::find_if(label_steps.begin(), label_steps.end() - 1, [&](int step) { return step * g.pitch >= 14; });
-  g.row_totals_as_numbers = g.pitch >= 12;
-  g.legend_top = g.grid_bottom + 50;
-  g.height = g.legend_top + legend_line_height + 12 + legend_swatch_height + margin;
-  return g;
-}
-
-int row_top(const Geometry& g, std::size_t row) { return g.grid_top + static_cast<int>(row) * g.pitch; }
-
-int cell_left(const Geometry& g, std::int16_t column) { return grid_left + column * g.cell_width; }
 
 void write_date(SvgText& svg, std::int32_t year, std::int32_t month, std::int32_t day_of_month) {
   const auto two_digits = [&](std::int32_t n) {
@@ -141,10 +52,6 @@ void write_date(SvgText& svg, std::int32_t day) {
 
 void write_text_start(SvgText& svg, int x, int y, int size, std::string_view extra = {}) {
   svg << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size << "\"" << extra << '>';
-}
-
-void write_count(SvgText& svg, std::int64_t count, std::string_view one, std::string_view more) {
-  svg << count << (count == 1 ? one : more);
 }
 
 // The description without its trailing blanks, or the input's name when it
@@ -209,12 +116,6 @@ void write_month_ticks(SvgText& svg, const PictureModel& model, const Geometry& 
     svg << "<text x=\"" << x + 3 << "\" y=\"" << g.grid_top - 9 << "\">" << month_names[month] << "</text>";
   }
   svg << "</g>\n";
-}
-
-// A row's name in its label and its title: "1994", "1990s", "Jun 1994".
-void write_row_name(SvgText& svg, const PictureModel& model, const PictureRow& row) {
-  if (model.by_month()) svg << month_names[static_cast<std::size_t>(row.month - 1)] << ' ';
-  svg << static_cast<std::int64_t>(row.first_year) << (model.by_decade() ? "s" : "");
 }
 
 // A row's key for tools that read the picture: "1994", "1990s", "1994-06".
@@ -369,81 +270,6 @@ void write_decade_row(SvgText& svg, const PictureModel& model, const Geometry& g
   svg << "\"/>\n";
 }
 
-// The share of a row's days present as a whole percent, rounded down so that
-// only a complete row shows 100; "<1%" (escaped) for a few days.
-void write_share_present(SvgText& svg, const PictureRow& row) {
-  const std::int64_t percent = std::int64_t{row.days_present} * 100 / std::max(row.days_in_row, 1);
-  if (percent == 0) {
-    svg << "&lt;1%";
-  } else {
-    svg << percent << '%';
-  }
-}
-
-// The row's title, which viewers show on hovering over the row: its name,
-// its total and how many of its days are present.
-void write_row_title(SvgText& svg, const PictureModel& model, const PictureRow& row, const Totals& totals) {
-  svg << "<title>";
-  write_row_name(svg, model, row);
-  svg << ": ";
-  if (!row.has_data()) {
-    svg << "no data</title>";
-    return;
-  }
-  if (model.by_decade()) {
-    svg << "mean annual total ";
-    svg.total(row.total, totals.units) << ' ' << units_words(totals.units) << " over ";
-    write_count(svg, row.years_present, " year", " years");
-    svg << " with data";
-  } else {
-    svg.total(row.total, totals.units) << ' ' << units_words(totals.units);
-  }
-  if (row.complete()) {
-    svg << ", every day present</title>";
-    return;
-  }
-  svg << ", " << static_cast<std::int64_t>(row.days_present) << " of " << static_cast<std::int64_t>(row.days_in_row)
-      << " days present (";
-  write_share_present(svg, row);
-  svg << ")</title>";
-}
-
-int bar_length(double total, const Totals& totals) {
-  const double value = in_units(total, totals.units);
-  if (!(value > 0)) return 0;
-  return static_cast<int>(std::lround(std::min(1.0, value / totals.axis.end()) * longest_bar));
-}
-
-// The bar of a row's total: solid when every day of the row is present,
-// striped when some are missing, none when no day is; beside it, on tall
-// enough rows, the total and the share of the days present.
-void write_row_bar(SvgText& svg, const PictureModel& model, const Geometry& g, std::size_t row,
-                   const Totals& totals) {
-  const PictureRow& r = model.rows()[row];
-  const int top = row_top(g, row);
-  const int length = r.has_data() ? bar_length(r.total, totals) : 0;
-  if (length > 0) {
-    svg << "<rect class=\"" << (r.complete() ? "bar-full" : "bar-partial") << "\" x=\"" << bar_left << "\" y=\""
-        << top << "\" width=\"" << length << "\" height=\"" << g.cell_height << "\" fill=\""
-        << (r.complete() ? bar_fill : partial_bar_fill) << "\"/>";
-  }
-  if (g.row_totals_as_numbers) {
-    svg << "<text x=\"" << bar_left + length + 4 << "\" y=\"" << top + g.cell_height / 2 + 4
-        << "\" font-size=\"11\" fill=\"" << ink << "\">";
-    if (!r.has_data()) {
-      svg << "no data";
-    } else {
-      svg.total(r.total, totals.units);
-      if (!r.complete()) {
-        svg << " \xC2\xB7 ";
-        write_share_present(svg, r);
-      }
-    }
-    svg << "</text>";
-  }
-  svg << '\n';
-}
-
 // Each row a group with its title, its cells and its bar, so that hovering
 // anywhere over the row tells its total.
 void write_rows(SvgText& svg, const PictureModel& model, const Geometry& g, const Totals& totals) {
@@ -469,81 +295,10 @@ void write_rows(SvgText& svg, const PictureModel& model, const Geometry& g, cons
   svg << "</g>\n";
 }
 
-std::string_view row_totals_heading(const PictureModel& model) {
-  switch (model.row_span()) {
-    case RowSpan::month:
-      return "Month total";
-    case RowSpan::year:
-      return "Year total";
-    case RowSpan::decade:
-      return "Mean annual total";
-  }
-  return {};
-}
-
-// The heading of the bars' column and their scale under it, with a tick and
-// a label at each round step.
-void write_totals_axis(SvgText& svg, const PictureModel& model, const Geometry& g, const Totals& totals) {
-  svg << "<text x=\"" << bar_left << "\" y=\"" << g.grid_top - 9 << "\" font-size=\"11\" fill=\"" << faint_ink << "\">"
-      << row_totals_heading(model) << " (" << units_label(totals.units) << ")</text>\n";
-  const int axis_y = g.grid_bottom + 6;
-  svg << "<g fill=\"" << faint_ink << "\" font-size=\"10\" text-anchor=\"middle\"><rect class=\"axis\" x=\""
-      << bar_left << "\" y=\"" << axis_y << "\" width=\"" << longest_bar + 1 << "\" height=\"1\"/>";
-  const TotalAxis& axis = totals.axis;
-  for (int tick = 0; tick <= axis.ticks; ++tick) {
-    const int x = bar_left + static_cast<int>(std::lround(static_cast<double>(tick) / axis.ticks * longest_bar));
-    svg << "<rect x=\"" << x << "\" y=\"" << axis_y << "\" width=\"1\" height=\"4\"/><text x=\"" << x << "\" y=\""
-        << axis_y + 15 << "\">" << number_text(axis.step * tick, axis.decimals) << "</text>";
-  }
-  svg << "</g>\n";
-}
-
-// One entry of the legend: a swatch and its label; returns the x of the next.
-int write_legend_entry(SvgText& svg, int x, int y, std::string_view name, std::string_view fill,
-                       std::string_view label) {
-  svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << legend_swatch_width << "\" height=\""
-      << legend_swatch_height << "\" class=\"legend-" << name << "\" fill=\"" << fill << "\" stroke=\"#bdbdbd\"/>";
-  svg << "<text x=\"" << x + legend_swatch_width + 5 << "\" y=\"" << y + 11 << "\">" << label << "</text>\n";
-  return x + legend_swatch_width + 5 + characters_in(label) * 6 + 18;
-}
-
-int write_legend_entry(SvgText& svg, int x, int y, CellClass cell_class, std::string_view label) {
-  return write_legend_entry(svg, x, y, class_name(cell_class), class_fills[static_cast<std::size_t>(cell_class)],
-                            label);
-}
-
 std::string step_label(const LegendStep& step, TotalUnits units) {
   if (step.cell_class == CellClass::dry) return "0 (dry)";
   if (step.to_hundredths == 0) return total_text(step.from_hundredths, units) + " or more";
   return total_text(step.from_hundredths, units) + "\xE2\x80\x93" + total_text(step.to_hundredths, units);
-}
-
-std::string_view row_word(const PictureModel& model) {
-  switch (model.row_span()) {
-    case RowSpan::month:
-      return "month";
-    case RowSpan::year:
-      return "year";
-    case RowSpan::decade:
-      return "decade";
-  }
-  return {};
-}
-
-// The bars' legend: solid for a row with every day present, striped for one
-// that misses days, none for one without data.
-void write_bar_legend(SvgText& svg, const PictureModel& model, const Geometry& g, int y) {
-  const std::string every_day = std::string(row_word(model)) + " with every day present";
-  int x = write_legend_entry(svg, margin, y, "bar-full", bar_fill, every_day);
-  if (model.has_incomplete_rows()) {
-    x = write_legend_entry(svg, x, y, "bar-partial", partial_bar_fill,
-                           g.row_totals_as_numbers ? "with days missing (the share present beside the total)"
-                                                   : "with days missing");
-  }
-  const auto rows = model.rows();
-  if (std::any_of(rows.begin(), rows.end(), [](const PictureRow& row) { return !row.has_data(); })) {
-    svg << "<text x=\"" << x << "\" y=\"" << y + 11 << "\">no bar: no day present</text>\n";
-  }
 }
 
 void write_legend(SvgText& svg, const PictureModel& model, const Geometry& g, const Totals& totals) {

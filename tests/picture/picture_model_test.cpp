@@ -103,14 +103,12 @@ TEST(PictureModel, ColumnsFollowALeapYearSoMonthsLineUp) {
     std::int16_t month;
     std::int16_t day;
     std::int16_t column;
-    int day_of_month;
   };
-  const Row rows[] = {{1, 1, 0, 1},  {1, 31, 30, 31},  {2, 1, 31, 1},   {2, 28, 58, 28},  {2, 29, 59, 29},
-                      {3, 1, 60, 1}, {6, 10, 161, 10}, {12, 1, 335, 1}, {12, 31, 365, 31}};
+  const Row rows[] = {{1, 1, 0},  {1, 31, 30},  {2, 1, 31},   {2, 28, 58},   {2, 29, 59},
+                      {3, 1, 60}, {6, 10, 161}, {12, 1, 335}, {12, 31, 365}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.month) + "-" + std::to_string(row.day));
     EXPECT_EQ(column_of(row.month, row.day), row.column);
-    EXPECT_EQ(column_day_of_month(row.column), row.day_of_month);
   }
 }
 
