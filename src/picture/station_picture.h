@@ -3,11 +3,13 @@
 // conversion as they are counted, written as a self-contained SVG file at the
 // end (no script, no external font or file).
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "output/conversion_summary.h"
 #include "picture/station_days.h"
+#include "picture/total_units.h"
 
 namespace precipconv {
 
@@ -18,6 +20,8 @@ struct PictureHeading {
   std::int16_t format_type = 0;  // 1 storm file, 2 Earth Info, 3 NOAA Release B
   DayCounts counts;              // the summary's counts
   std::int64_t days_missing = 0;
+  // The units of --units; totals are in inches when it is not given.
+  std::optional<TotalUnits> units;
 };
 
 class StationPicture {

@@ -1,7 +1,6 @@
 #include "picture/svg_text.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "picture/xml_text.h"
 
@@ -12,13 +11,6 @@ namespace {
 constexpr std::size_t block_size = 1 << 16;
 
 }  // namespace
-
-std::string inches_text(double hundredths) {
-  char digits[352];  // the longest double in fixed notation with two decimals
-  const double value = std::isfinite(hundredths) ? hundredths / 100 : 0;
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-  return std::string(digits, result.ptr);
-}
 
 SvgText::SvgText(std::ostream& out) : out_(out) { buffer_.reserve(2 * block_size); }
 
@@ -55,8 +47,8 @@ SvgText& SvgText::escaped(std::string_view text) {
   return *this;
 }
 
-SvgText& SvgText::inches(double hundredths) {
-  buffer_ += inches_text(hundredths);
+SvgText& SvgText::total(double hundredths, TotalUnits units) {
+  buffer_ += total_text(hundredths, units);
   return *this;
 }
 

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace precipconv {
+#include "picture/total_units.h"
 
-// Hundredths of an inch as inches with two decimals: 4567 gives "45.67".
-std::string inches_text(double hundredths);
+namespace precipconv {
 
 class SvgText {
  public:
@@ -23,8 +22,8 @@ class SvgText {
   SvgText& operator<<(int number) { return *this << static_cast<std::int64_t>(number); }
   // XML-escaped text (a description, a file name).
   SvgText& escaped(std::string_view text);
-  // Hundredths of an inch as inches with two decimals: 4567 gives 45.67.
-  SvgText& inches(double hundredths);
+  // A total in hundredths of an inch as `total_text` gives it.
+  SvgText& total(double hundredths, TotalUnits units);
   // A date as the eight digits YYYYMMDD.
   SvgText& date_digits(std::int32_t year, std::int32_t month, std::int32_t day);
   // Sends what is buffered once the buffer is large.

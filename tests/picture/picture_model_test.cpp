@@ -1,6 +1,6 @@
 // The picture's model: which row and cell a day falls in, its colour class,
-// missing and marked days, the decade rows beyond 150 years, the row totals
-// and the legend's steps.
+// missing and marked days, month rows for short records, decade rows beyond
+// 150 years, the row totals with their days present, and the legend's steps.
 #include "picture/picture_model.h"
 
 #include <gtest/gtest.h>
@@ -38,16 +38,18 @@ struct FoundCell {
   PictureCell cell;
 };
 
-// The cell of a date: the row of its year (or decade) and the column of its
-// month and day.
+// The cell of a date: the row of its month, year or decade, and the column of
+// its day (of the month in month rows, of the year otherwise).
 std::optional<FoundCell> cell_of(const PictureModel& model, const Date& date) {
   std::vector<PictureCell> cells;
   for (std::size_t row = 0; row < model.rows().size(); ++row) {
-    const std::int16_t first_year = model.rows()[row].first_year;
-    if (date.year < first_year || date.year >= first_year + model.years_per_row()) continue;
+    const PictureRow& r = model.rows()[row];
+    if (date.year < r.first_year || date.year >= r.first_year + model.years_per_row()) continue;
+    if (model.by_month() && date.month != r.month) continue;
+    const std::int16_t column = model.by_month() ? static_cast<std::int16_t>(date.day - 1) : column_of(date.month, date.day);
     model.cells_of_row(row, cells);
     for (const PictureCell& cell : cells) {
-      if (cell.column == column_of(date.month, date.day)) return FoundCell{row, cell};
+      if (cell.column == column) return FoundCell{row, cell};
     }
   }
   return std::nullopt;
@@ -71,7 +73,7 @@ TEST(PictureModel, ClassOfADaysTotal) {
   }
 }
 
-TEST(PictureModel, LegendStepsInInches) {
+TEST(PictureModel, LegendStepsInHundredths) {
   struct Row {
     CellClass cell_class;
     double from;
@@ -79,18 +81,17 @@ TEST(PictureModel, LegendStepsInInches) {
     std::string_view name;
   };
   const Row expected[] = {
-      {CellClass::dry, 0, 0, "dry"},         {CellClass::wet1, 0.01, 0.09, "wet1"},
-      {CellClass::wet2, 0.10, 0.24, "wet2"}, {CellClass::wet3, 0.25, 0.49, "wet3"},
-      {CellClass::wet4, 0.50, 0.99, "wet4"}, {CellClass::wet5, 1.00, 1.99, "wet5"},
-      {CellClass::wet6, 2.00, 0, "wet6"},
+      {CellClass::dry, 0, 0, "dry"},        {CellClass::wet1, 1, 9, "wet1"},      {CellClass::wet2, 10, 24, "wet2"},
+      {CellClass::wet3, 25, 49, "wet3"},    {CellClass::wet4, 50, 99, "wet4"},    {CellClass::wet5, 100, 199, "wet5"},
+      {CellClass::wet6, 200, 0, "wet6"},
   };
   const auto steps = colour_steps();
   ASSERT_EQ(steps.size(), std::size(expected));
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(steps[i].cell_class, expected[i].cell_class);
-    EXPECT_DOUBLE_EQ(steps[i].from_inches, expected[i].from);
-    EXPECT_DOUBLE_EQ(steps[i].to_inches, expected[i].to);
+    EXPECT_DOUBLE_EQ(steps[i].from_hundredths, expected[i].from);
+    EXPECT_DOUBLE_EQ(steps[i].to_hundredths, expected[i].to);
     EXPECT_EQ(class_name(steps[i].cell_class), expected[i].name);
   }
   EXPECT_EQ(class_name(CellClass::missing), "missing");
@@ -102,19 +103,17 @@ TEST(PictureModel, ColumnsFollowALeapYearSoMonthsLineUp) {
     std::int16_t month;
     std::int16_t day;
     std::int16_t column;
-    int day_of_month;
   };
-  const Row rows[] = {{1, 1, 0, 1},  {1, 31, 30, 31},  {2, 1, 31, 1},   {2, 28, 58, 28},  {2, 29, 59, 29},
-                      {3, 1, 60, 1}, {6, 10, 161, 10}, {12, 1, 335, 1}, {12, 31, 365, 31}};
+  const Row rows[] = {{1, 1, 0},  {1, 31, 30},  {2, 1, 31},   {2, 28, 58},   {2, 29, 59},
+                      {3, 1, 60}, {6, 10, 161}, {12, 1, 335}, {12, 31, 365}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.month) + "-" + std::to_string(row.day));
     EXPECT_EQ(column_of(row.month, row.day), row.column);
-    EXPECT_EQ(column_day_of_month(row.column), row.day_of_month);
   }
 }
 
-// Days out of order and twice, marks given before and after their day, a
-// common year and a leap year.
+// Days out of order and twice, marks given before and after their day, in
+// the month rows of a record of four months.
 TEST(PictureModel, CellsOfDeliveredMissingAndMarkedDays) {
   StationDays days;
   days.add(number_of({1996, 1, 2}), 30);
@@ -141,16 +140,16 @@ TEST(PictureModel, CellsOfDeliveredMissingAndMarkedDays) {
   };
   const Row rows[] = {
       {{1995, 12, 29}, false, 0, 0, CellClass::dry, false},  // before the first day
-      {{1995, 12, 30}, true, 0, 364, CellClass::wet1, false},
-      {{1995, 12, 31}, true, 0, 365, CellClass::missing, false},
+      {{1995, 12, 30}, true, 0, 29, CellClass::wet1, false},
+      {{1995, 12, 31}, true, 0, 30, CellClass::missing, false},
       {{1996, 1, 1}, true, 1, 0, CellClass::wet6, false},
       {{1996, 1, 2}, true, 1, 1, CellClass::dry, false},
       {{1996, 1, 3}, true, 1, 2, CellClass::missing, false},
       {{1996, 1, 5}, true, 1, 4, CellClass::wet4, true},
       {{1996, 1, 6}, true, 1, 5, CellClass::wet5, true},
       {{1996, 1, 7}, true, 1, 6, CellClass::wet2, false},
-      {{1996, 2, 29}, true, 1, 59, CellClass::missing, false},
-      {{1996, 3, 1}, true, 1, 60, CellClass::dry, false},
+      {{1996, 2, 29}, true, 2, 28, CellClass::missing, false},
+      {{1996, 3, 1}, true, 3, 0, CellClass::dry, false},
       {{1996, 3, 2}, false, 0, 0, CellClass::dry, false},  // after the last day
   };
   for (const Row& row : rows) {
@@ -164,54 +163,123 @@ TEST(PictureModel, CellsOfDeliveredMissingAndMarkedDays) {
     EXPECT_EQ(found->cell.day_of_month, row.date.day);
     EXPECT_EQ(found->cell.cell_class, row.cell_class);
     EXPECT_EQ(found->cell.marked, row.marked);
+    EXPECT_EQ(found->cell.columns, 1);
   }
 
-  EXPECT_FALSE(model.by_decade());
-  ASSERT_EQ(model.rows().size(), 2U);
-  EXPECT_EQ(model.rows()[0].first_year, 1995);
-  EXPECT_EQ(model.rows()[1].first_year, 1996);
-  EXPECT_DOUBLE_EQ(model.rows()[0].total, 5);
-  EXPECT_DOUBLE_EQ(model.rows()[1].total, 250 + 0 + 60 + 100 + 10 + 0);
+  ASSERT_TRUE(model.by_month());
+  EXPECT_EQ(model.columns(), 31);
+  struct MonthRow {
+    std::int16_t year;
+    std::int8_t month;
+    double total;
+    std::int32_t days_present;
+    std::int32_t days_in_row;
+  };
+  const MonthRow months[] = {
+      {1995, 12, 5, 1, 31}, {1996, 1, 250 + 0 + 60 + 100 + 10, 5, 31}, {1996, 2, 0, 0, 29}, {1996, 3, 0, 1, 31}};
+  ASSERT_EQ(model.rows().size(), std::size(months));
+  for (std::size_t i = 0; i < std::size(months); ++i) {
+    SCOPED_TRACE(i);
+    const PictureRow& row = model.rows()[i];
+    EXPECT_EQ(row.first_year, months[i].year);
+    EXPECT_EQ(row.month, months[i].month);
+    EXPECT_DOUBLE_EQ(row.total, months[i].total);
+    EXPECT_EQ(row.days_present, months[i].days_present);
+    EXPECT_EQ(row.days_in_row, months[i].days_in_row);
+  }
+  EXPECT_FALSE(model.rows()[2].has_data());
   EXPECT_DOUBLE_EQ(model.largest_row_total(), 420);
   EXPECT_TRUE(model.has_marks());
   EXPECT_FALSE(model.has_negative_days());
-  EXPECT_EQ(model.first_column(), 0);  // more than one year: every column
-  EXPECT_EQ(model.last_column(), 365);
+  EXPECT_TRUE(model.has_incomplete_rows());
 }
 
-TEST(PictureModel, CommonYearsLeaveTheColumnOfFebruary29Empty) {
+// No column is left empty inside a row: a common year's 28 February covers
+// the column of 29 February.
+TEST(PictureModel, TheCellOf28FebruaryOfACommonYearCoversTheColumnOf29) {
   StationDays days;
-  for (std::int32_t day = number_of({1995, 2, 27}); day <= number_of({1995, 3, 2}); ++day) days.add(day, 0);
+  for (std::int32_t day = number_of({1995, 1, 1}); day <= number_of({1997, 12, 31}); ++day) days.add(day, 0);
   const PictureModel model(days);
+  ASSERT_EQ(model.row_span(), RowSpan::year);
+  struct Row {
+    Date date;
+    std::int16_t column;
+    std::int8_t columns;
+  };
+  const Row rows[] = {
+      {{1995, 2, 27}, 57, 1}, {{1995, 2, 28}, 58, 2}, {{1995, 3, 1}, 60, 1}, {{1996, 2, 28}, 58, 1},
+      {{1996, 2, 29}, 59, 1}, {{1996, 3, 1}, 60, 1},  {{1997, 2, 28}, 58, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(text_of(row.date));
+    const std::optional<FoundCell> found = cell_of(model, row.date);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->cell.column, row.column);
+    EXPECT_EQ(found->cell.columns, row.columns);
+    EXPECT_EQ(found->cell.day_of_month, row.date.day);
+  }
   std::vector<PictureCell> cells;
   model.cells_of_row(0, cells);
-  ASSERT_EQ(cells.size(), 4U);
-  EXPECT_EQ(cells[0].column, 57);
-  EXPECT_EQ(cells[1].column, 58);
-  EXPECT_EQ(cells[2].column, 60);
-  EXPECT_EQ(cells[3].column, 61);
+  EXPECT_EQ(cells.size(), 365U);
 }
 
-TEST(PictureModel, ARecordWithinOneYearShowsOnlyItsMonths) {
+TEST(PictureModel, RecordsOfUpTo24MonthsAreDrawnByMonth) {
   struct Row {
     Date first;
     Date last;
-    std::int16_t first_column;
-    std::int16_t last_column;
+    RowSpan span;
+    std::size_t rows;
   };
   const Row rows[] = {
-      {{1994, 6, 10}, {1994, 6, 30}, 152, 181},
-      {{1994, 1, 1}, {1994, 1, 1}, 0, 30},
-      {{1996, 2, 3}, {1996, 12, 5}, 31, 365},
-      {{1994, 12, 31}, {1995, 1, 1}, 0, 365},  // two years
+      {{1994, 6, 10}, {1994, 6, 30}, RowSpan::month, 1},  {{1994, 12, 31}, {1995, 1, 1}, RowSpan::month, 2},
+      {{1994, 1, 1}, {1995, 12, 31}, RowSpan::month, 24}, {{1994, 1, 31}, {1996, 1, 1}, RowSpan::year, 3},
+      {{1994, 6, 10}, {1996, 5, 1}, RowSpan::month, 24},  {{1994, 6, 10}, {1996, 6, 1}, RowSpan::year, 3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(text_of(row.first) + " to " + text_of(row.last));
     const StationDays days = first_and_last(row.first, row.last);
     const PictureModel model(days);
-    EXPECT_EQ(model.first_column(), row.first_column);
-    EXPECT_EQ(model.last_column(), row.last_column);
+    EXPECT_EQ(model.row_span(), row.span);
+    EXPECT_EQ(model.rows().size(), row.rows);
+    EXPECT_EQ(model.rows().front().first_year, row.first.year);
+    EXPECT_EQ(model.rows().front().month, row.span == RowSpan::month ? row.first.month : 0);
   }
+}
+
+// A year row's total counts the year's days present against the days of the
+// calendar year, so that neither a year without data nor a part of a year
+// reads as a whole year.
+TEST(PictureModel, YearTotalsSayHowManyOfTheirDaysArePresent) {
+  // 31 December 1990 alone, 1991 whole, 1992 without data, 1993 from May on,
+  // 1994 whole; each day 2 hundredths.
+  StationDays days;
+  for (std::int32_t day = number_of({1990, 12, 31}); day <= number_of({1994, 12, 31}); ++day) {
+    if (day >= number_of({1992, 1, 1}) && day < number_of({1993, 5, 1})) continue;
+    days.add(day, 2);
+  }
+  const PictureModel model(days);
+  ASSERT_EQ(model.row_span(), RowSpan::year);
+  struct Row {
+    std::int16_t year;
+    std::int32_t days_present;
+    std::int32_t days_in_row;
+    bool complete;
+  };
+  const Row rows[] = {{1990, 1, 365, false}, {1991, 365, 365, true}, {1992, 0, 366, false},
+                      {1993, 245, 365, false}, {1994, 365, 365, true}};
+  ASSERT_EQ(model.rows().size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].year);
+    const PictureRow& row = model.rows()[i];
+    EXPECT_EQ(row.first_year, rows[i].year);
+    EXPECT_EQ(row.days_present, rows[i].days_present);
+    EXPECT_EQ(row.days_in_row, rows[i].days_in_row);
+    EXPECT_EQ(row.complete(), rows[i].complete);
+    EXPECT_EQ(row.has_data(), rows[i].days_present > 0);
+    EXPECT_DOUBLE_EQ(row.total, 2.0 * rows[i].days_present);
+  }
+  EXPECT_DOUBLE_EQ(model.largest_row_total(), 730);
+  EXPECT_TRUE(model.has_incomplete_rows());
 }
 
 TEST(PictureModel, OneRowPerDecadeBeyond150Years) {
@@ -288,10 +356,48 @@ TEST(PictureModel, DecadeCellsFromTheDaysOfTheDecade) {
     EXPECT_EQ(found->cell.cell_class, row.cell_class);
     EXPECT_EQ(found->cell.marked, row.marked);
   }
-  EXPECT_DOUBLE_EQ(model.rows()[9].total, 550 + 200);  // the 1990s
+  EXPECT_DOUBLE_EQ(model.rows()[9].total, (550 + 200) / 10.0);  // the 1990s' mean annual total
   EXPECT_DOUBLE_EQ(model.rows()[8].total, 0);
-  EXPECT_DOUBLE_EQ(model.largest_row_total(), 750);
+  EXPECT_DOUBLE_EQ(model.largest_row_total(), 75);
   EXPECT_TRUE(model.has_marks());
+}
+
+// A decade's bar is the mean annual total of its years with data, and its
+// days present count against the decade's days.
+TEST(PictureModel, DecadeTotalsAreMeanAnnualTotalsOverTheYearsPresent) {
+  // 1 hundredth every day of 1900 to 2060, but 1991 to 1999 and the 2020s.
+  StationDays days;
+  for (std::int32_t day = number_of({1900, 1, 1}); day <= number_of({2060, 12, 31}); ++day) {
+    const bool gap = (day >= number_of({1991, 1, 1}) && day < number_of({2000, 1, 1})) ||
+                     (day >= number_of({2020, 1, 1}) && day < number_of({2030, 1, 1}));
+    if (!gap) days.add(day, 1);
+  }
+  const PictureModel model(days);
+  ASSERT_TRUE(model.by_decade());
+  struct Row {
+    std::size_t row;
+    double total;
+    std::int16_t years_present;
+    std::int32_t days_present;
+    std::int32_t days_in_row;
+  };
+  const Row rows[] = {
+      {8, 365.3, 10, 3653, 3653},  // the 1980s: three leap years
+      {9, 365, 1, 365, 3652},      // only 1990
+      {12, 0, 0, 0, 3653},         // the 2020s
+      {16, 366, 1, 366, 3653},     // only 2060
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    const PictureRow& r = model.rows()[row.row];
+    EXPECT_NEAR(r.total, row.total, 1e-9);
+    EXPECT_EQ(r.years_present, row.years_present);
+    EXPECT_EQ(r.days_present, row.days_present);
+    EXPECT_EQ(r.days_in_row, row.days_in_row);
+  }
+  EXPECT_TRUE(model.rows()[8].complete());
+  EXPECT_FALSE(model.rows()[12].has_data());
+  EXPECT_DOUBLE_EQ(model.largest_row_total(), 366);
 }
 
 TEST(PictureModel, NegativeTotalsAndAnEmptyRecord) {

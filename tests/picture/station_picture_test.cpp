@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -89,10 +90,10 @@ TEST(StationPicture, HeadingLegendAndTotals) {
   EXPECT_NE(
       svg.find(">1994-06-10 to 1994-06-30 \xC2\xB7 6 days with precipitation, 13 dry days, 2 days missing</text>"),
       std::string::npos);
-  EXPECT_NE(svg.find(">Year total (in)</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">3.35</text>"), std::string::npos);  // the year's total
-  EXPECT_NE(svg.find(">Jun</text>"), std::string::npos);
-  EXPECT_EQ(svg.find(">Jul</text>"), std::string::npos);  // only the record's months
+  EXPECT_NE(svg.find(">Month total (in)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">3.35 \xC2\xB7 63%</text>"), std::string::npos);  // the month's total: 19 of 30 days
+  EXPECT_NE(svg.find(">Jun 1994</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">Jul 1994</text>"), std::string::npos);  // only the record's months
   for (std::string_view label : {"0 (dry)",
                                  "0.01\xE2\x80\x93"
                                  "0.09",
@@ -106,6 +107,106 @@ TEST(StationPicture, HeadingLegendAndTotals) {
   EXPECT_EQ(svg.find("<script"), std::string::npos);
   EXPECT_EQ(svg.find("href"), std::string::npos);  // nothing outside the file
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+// 31 December 1990 alone, 1991 whole, 1992 without data, 1993 from May on,
+// 1994 whole; each day 2 hundredths of an inch.
+StationPicture years_with_gaps() {
+  StationPicture picture;
+  for (std::int32_t day = day_number(1990, 12, 31); day <= day_number(1994, 12, 31); ++day) {
+    if (day >= day_number(1992, 1, 1) && day < day_number(1993, 5, 1)) continue;
+    picture.add_day(day, 2);
+  }
+  return picture;
+}
+
+// The group of the row whose title begins with `name`, from its title on.
+std::string row_group(const std::string& svg, std::string_view name) {
+  const std::size_t start = svg.find("\"><title>" + std::string(name));
+  if (start == std::string::npos) return {};
+  return svg.substr(start, svg.find("</g>", start) - start);
+}
+
+TEST(StationPicture, EachRowTellsItsTotalAndItsDaysPresent) {
+  const std::string svg = svg_of(years_with_gaps(), june_heading());
+  struct Row {
+    std::string_view title;
+    std::string_view bar;  // the class of its bar, empty for none
+    std::string_view number;
+  };
+  const Row rows[] = {
+      // a bar shorter than half a pixel is left out
+      {"1990: 0.02 in, 1 of 365 days present (&lt;1%)", "", "0.02 \xC2\xB7 &lt;1%"},
+      {"1991: 7.30 in, every day present", "bar-full", "7.30"},
+      {"1992: no data", "", "no data"},
+      {"1993: 4.90 in, 245 of 365 days present (67%)", "bar-partial", "4.90 \xC2\xB7 67%"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.title));
+    const std::string group = row_group(svg, row.title.substr(0, 5));
+    EXPECT_EQ(group.rfind("\"><title>" + std::string(row.title) + "</title>", 0), 0U);
+    for (std::string_view bar : {"bar-full", "bar-partial"}) {
+      EXPECT_EQ(group.find("class=\"" + std::string(bar) + "\"") != std::string::npos, bar == row.bar) << bar;
+    }
+    EXPECT_NE(group.find(">" + std::string(row.number) + "</text>"), std::string::npos);
+  }
+  // The bars' scale: 0 to 8 inches in steps of 2, not to the largest total.
+  for (std::string_view tick : {">0</text>", ">2</text>", ">4</text>", ">6</text>", ">8</text>"}) {
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+  }
+  EXPECT_EQ(svg.find(">10</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Year total (in)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">no bar: no day present</text>"), std::string::npos);
+  // A common year's 28 February covers two columns of 3 pixels; a leap year's one.
+  EXPECT_NE(element_of(svg, "rect", "19910228").find(" width=\"6\""), std::string::npos);
+  EXPECT_NE(element_of(svg, "rect", "19940228").find(" width=\"6\""), std::string::npos);
+  EXPECT_NE(element_of(svg, "rect", "19930601").find(" width=\"3\""), std::string::npos);
+}
+
+TEST(StationPicture, TotalsInTheUnitsOfTheHeading) {
+  struct Row {
+    std::optional<TotalUnits> units;
+    std::string_view title;
+    std::string_view axis_heading;
+    std::string_view legend_step;
+  };
+  const Row rows[] = {
+      {std::nullopt, "1991: 7.30 in,", "Year total (in)", "0.01\xE2\x80\x93" "0.09"},
+      {TotalUnits::inches, "1991: 7.30 in,", "Year total (in)", "0.01\xE2\x80\x93" "0.09"},
+      {TotalUnits::hundredths, "1991: 730 hundredths of an inch,", "Year total (0.01 in)", "1\xE2\x80\x93" "9"},
+      {TotalUnits::millimetres, "1991: 185.4 mm,", "Year total (mm)", "0.3\xE2\x80\x93" "2.3"},
+  };
+  const StationPicture picture = years_with_gaps();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.title));
+    PictureHeading heading = june_heading();
+    heading.units = row.units;
+    const std::string svg = svg_of(picture, heading);
+    EXPECT_NE(svg.find("<title>" + std::string(row.title)), std::string::npos);
+    EXPECT_NE(svg.find(">" + std::string(row.axis_heading) + "</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">" + std::string(row.legend_step) + "</text>"), std::string::npos);
+  }
+}
+
+// A short record's cells each tell their date and total.
+TEST(StationPicture, MonthRowCellsHaveTitles) {
+  const std::string svg = svg_of(june_1994(), june_heading());
+  struct Row {
+    std::string_view date;
+    std::string_view title;
+  };
+  const Row rows[] = {
+      {"19940610", "1994-06-10: 0.00 in"},
+      {"19940611", "1994-06-11: 0.68 in, stated total not the sum of the hours"},
+      {"19940619", "1994-06-19: missing"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.date));
+    const std::string key = "data-date=\"" + std::string(row.date) + "\"><title>" + std::string(row.title) + "</title>";
+    EXPECT_NE(svg.find(key), std::string::npos);
+  }
+  EXPECT_NE(svg.find("<g data-row=\"1994-06\"><title>Jun 1994: 3.35 in, 19 of 30 days present (63%)</title>"),
+            std::string::npos);
 }
 
 TEST(StationPicture, CountsOfOneDay) {
@@ -143,7 +244,7 @@ TEST(StationPicture, ALongRecordSaysItIsDrawnByDecade) {
   EXPECT_NE(svg.find(">200 years, more than 150: one row per decade."), std::string::npos);
   EXPECT_NE(svg.find(" \xC2\xB7 type 3, NOAA Release B/Condensed or Basic Sequential Format</text>"),
             std::string::npos);
-  EXPECT_NE(svg.find(">Decade total (in)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Mean annual total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Mean daily total (in)</text>"), std::string::npos);
   EXPECT_NE(svg.find("<path class=\"wet1\" fill=\"#b2dda0\" data-decade=\"1990\" d=\"M"), std::string::npos);
   EXPECT_EQ(svg.find("data-date"), std::string::npos);  // no cell per day

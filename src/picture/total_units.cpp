@@ -1,0 +1,61 @@
+#include "picture/total_units.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace precipconv {
+
+double in_units(double hundredths, TotalUnits units) {
+  switch (units) {
+    case TotalUnits::hundredths:
+      return hundredths;
+    case TotalUnits::inches:
+      return hundredths / 100;
+    case TotalUnits::millimetres:
+      return hundredths * 0.254;
+  }
+  return hundredths;
+}
+
+int decimals_of(TotalUnits units) {
+  switch (units) {
+    case TotalUnits::hundredths:
+      return 0;
+    case TotalUnits::inches:
+      return 2;
+    case TotalUnits::millimetres:
+      return 1;
+  }
+  return 0;
+}
+
+std::string_view units_label(TotalUnits units) {
+  switch (units) {
+    case TotalUnits::hundredths:
+      return "0.01 in";
+    case TotalUnits::inches:
+      return "in";
+    case TotalUnits::millimetres:
+      return "mm";
+  }
+  return {};
+}
+
+std::string_view units_words(TotalUnits units) {
+  return units == TotalUnits::hundredths ? "hundredths of an inch" : units_label(units);
+}
+
+std::string number_text(double value, int decimals) {
+  char digits[352];  // the longest double in fixed notation with a few decimals
+  if (!std::isfinite(value)) value = 0;
+  // No "-0" for a value that rounds to zero.
+  if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  return std::string(digits, result.ptr);
+}
+
+std::string total_text(double hundredths, TotalUnits units) {
+  return number_text(in_units(hundredths, units), decimals_of(units));
+}
+
+}  // namespace precipconv
