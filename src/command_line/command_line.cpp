@@ -76,6 +76,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.fast_lanes = streams.fast_lanes;
   settings.output_format = options.output_format;
   settings.units = options.units;
+  settings.units_given = options.units_given;
 
   MessageSink sink(streams.error_fd);
   TemporaryFiles temporaries;

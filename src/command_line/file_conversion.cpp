@@ -64,8 +64,9 @@ class Descriptor {
   int fd_;
 };
 
-PictureHeading heading_of(const FileJob& job, const FileResult& result) {
+PictureHeading heading_of(const FileJob& job, const FileSettings& settings, const FileResult& result) {
   PictureHeading heading;
+  if (settings.units_given) heading.units = settings.units;
   heading.description = job.description;
   heading.input_name = is_standard_stream(job.input) ? "standard input" : job.input;
   heading.format_type = result.format_type;
@@ -198,7 +199,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   }
   // The picture is written before the output is renamed, so that a picture
   // that cannot be written leaves the old output too.
-  if (picture && !picture->write(heading_of(job, result), reason))
+  if (picture && !picture->write(heading_of(job, settings, result), reason))
     return failed(std::move(result), sink, job.picture, reason);
   if (safe && !safe->commit(settings.no_clobber, reason)) return failed(std::move(result), sink, job.output, reason);
   if (picture && !picture->commit(settings.no_clobber, reason))

@@ -28,6 +28,7 @@ struct FileSettings {
   bool fast_lanes = true;
   OutputFormat output_format = OutputFormat::day;
   Units units = Units::hundredths;
+  bool units_given = false;  // the picture shows totals in `units` only when they were asked for
 };
 
 enum class FileOutcome : std::uint8_t {

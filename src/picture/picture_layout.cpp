@@ -13,7 +13,7 @@ int characters_in(std::string_view text) {
 
 Totals totals_of(const PictureModel& model, const PictureHeading& heading) {
   Totals totals;
-  totals.units = heading.units.value_or(TotalUnits::inches);
+  totals.units = heading.units.value_or(Units::inches);
   totals.axis = total_axis(in_units(model.largest_row_total(), totals.units), decimals_of(totals.units));
   return totals;
 }

@@ -46,7 +46,7 @@ inline constexpr int legend_line_height = 24;
 
 // What the picture says of totals: their units and the scale of the bars.
 struct Totals {
-  TotalUnits units = TotalUnits::inches;
+  Units units = Units::inches;
   TotalAxis axis;
 };
 Totals totals_of(const PictureModel& model, const PictureHeading& heading);

@@ -290,7 +290,7 @@ void write_rows(SvgText& svg, const PictureModel& model, const Geometry& g, cons
   svg << "</g>\n";
 }
 
-std::string step_label(const LegendStep& step, TotalUnits units) {
+std::string step_label(const LegendStep& step, Units units) {
   if (step.cell_class == CellClass::dry) return "0 (dry)";
   if (step.to_hundredths == 0) return total_text(step.from_hundredths, units) + " or more";
   return total_text(step.from_hundredths, units) + "\xE2\x80\x93" + total_text(step.to_hundredths, units);

@@ -21,7 +21,7 @@ struct PictureHeading {
   DayCounts counts;              // the summary's counts
   std::int64_t days_missing = 0;
   // The units of --units; totals are in inches when it is not given.
-  std::optional<TotalUnits> units;
+  std::optional<Units> units;
 };
 
 class StationPicture {

@@ -47,7 +47,7 @@ SvgText& SvgText::escaped(std::string_view text) {
   return *this;
 }
 
-SvgText& SvgText::total(double hundredths, TotalUnits units) {
+SvgText& SvgText::total(double hundredths, Units units) {
   buffer_ += total_text(hundredths, units);
   return *this;
 }

@@ -23,7 +23,7 @@ class SvgText {
   // XML-escaped text (a description, a file name).
   SvgText& escaped(std::string_view text);
   // A total in hundredths of an inch as `total_text` gives it.
-  SvgText& total(double hundredths, TotalUnits units);
+  SvgText& total(double hundredths, Units units);
   // A date as the eight digits YYYYMMDD.
   SvgText& date_digits(std::int32_t year, std::int32_t month, std::int32_t day);
   // Sends what is buffered once the buffer is large.

@@ -5,44 +5,44 @@
 
 namespace precipconv {
 
-double in_units(double hundredths, TotalUnits units) {
+double in_units(double hundredths, Units units) {
   switch (units) {
-    case TotalUnits::hundredths:
+    case Units::hundredths:
       return hundredths;
-    case TotalUnits::inches:
+    case Units::inches:
       return hundredths / 100;
-    case TotalUnits::millimetres:
+    case Units::millimetres:
       return hundredths * 0.254;
   }
   return hundredths;
 }
 
-int decimals_of(TotalUnits units) {
+int decimals_of(Units units) {
   switch (units) {
-    case TotalUnits::hundredths:
+    case Units::hundredths:
       return 0;
-    case TotalUnits::inches:
+    case Units::inches:
       return 2;
-    case TotalUnits::millimetres:
+    case Units::millimetres:
       return 1;
   }
   return 0;
 }
 
-std::string_view units_label(TotalUnits units) {
+std::string_view units_label(Units units) {
   switch (units) {
-    case TotalUnits::hundredths:
+    case Units::hundredths:
       return "0.01 in";
-    case TotalUnits::inches:
+    case Units::inches:
       return "in";
-    case TotalUnits::millimetres:
+    case Units::millimetres:
       return "mm";
   }
   return {};
 }
 
-std::string_view units_words(TotalUnits units) {
-  return units == TotalUnits::hundredths ? "hundredths of an inch" : units_label(units);
+std::string_view units_words(Units units) {
+  return units == Units::hundredths ? "hundredths of an inch" : units_label(units);
 }
 
 std::string number_text(double value, int decimals) {
@@ -54,7 +54,7 @@ std::string number_text(double value, int decimals) {
   return std::string(digits, result.ptr);
 }
 
-std::string total_text(double hundredths, TotalUnits units) {
+std::string total_text(double hundredths, Units units) {
   return number_text(in_units(hundredths, units), decimals_of(units));
 }
 

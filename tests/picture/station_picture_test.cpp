@@ -165,16 +165,16 @@ TEST(StationPicture, EachRowTellsItsTotalAndItsDaysPresent) {
 
 TEST(StationPicture, TotalsInTheUnitsOfTheHeading) {
   struct Row {
-    std::optional<TotalUnits> units;
+    std::optional<Units> units;
     std::string_view title;
     std::string_view axis_heading;
     std::string_view legend_step;
   };
   const Row rows[] = {
       {std::nullopt, "1991: 7.30 in,", "Year total (in)", "0.01\xE2\x80\x93" "0.09"},
-      {TotalUnits::inches, "1991: 7.30 in,", "Year total (in)", "0.01\xE2\x80\x93" "0.09"},
-      {TotalUnits::hundredths, "1991: 730 hundredths of an inch,", "Year total (0.01 in)", "1\xE2\x80\x93" "9"},
-      {TotalUnits::millimetres, "1991: 185.4 mm,", "Year total (mm)", "0.3\xE2\x80\x93" "2.3"},
+      {Units::inches, "1991: 7.30 in,", "Year total (in)", "0.01\xE2\x80\x93" "0.09"},
+      {Units::hundredths, "1991: 730 hundredths of an inch,", "Year total (0.01 in)", "1\xE2\x80\x93" "9"},
+      {Units::millimetres, "1991: 185.4 mm,", "Year total (mm)", "0.3\xE2\x80\x93" "2.3"},
   };
   const StationPicture picture = years_with_gaps();
   for (const Row& row : rows) {

@@ -11,26 +11,26 @@
 namespace precipconv {
 namespace {
 
-TEST(TotalUnits, TotalsInEachUnit) {
+TEST(Units, TotalsInEachUnit) {
   struct Row {
     double hundredths;
-    TotalUnits units;
+    Units units;
     std::string_view expected;
   };
   const Row rows[] = {
-      {4567, TotalUnits::hundredths, "4567"},  {4567, TotalUnits::inches, "45.67"},
-      {4567, TotalUnits::millimetres, "1160.0"}, {1, TotalUnits::millimetres, "0.3"},
-      {9, TotalUnits::millimetres, "2.3"},     {0.4, TotalUnits::hundredths, "0"},
-      {-0.001, TotalUnits::inches, "0.00"},    {-250, TotalUnits::inches, "-2.50"},
-      {std::numeric_limits<double>::quiet_NaN(), TotalUnits::inches, "0.00"},
+      {4567, Units::hundredths, "4567"},  {4567, Units::inches, "45.67"},
+      {4567, Units::millimetres, "1160.0"}, {1, Units::millimetres, "0.3"},
+      {9, Units::millimetres, "2.3"},     {0.4, Units::hundredths, "0"},
+      {-0.001, Units::inches, "0.00"},    {-250, Units::inches, "-2.50"},
+      {std::numeric_limits<double>::quiet_NaN(), Units::inches, "0.00"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.hundredths);
     EXPECT_EQ(total_text(row.hundredths, row.units), row.expected);
   }
-  EXPECT_EQ(units_label(TotalUnits::hundredths), "0.01 in");
-  EXPECT_EQ(units_words(TotalUnits::hundredths), "hundredths of an inch");
-  EXPECT_EQ(units_label(TotalUnits::millimetres), "mm");
+  EXPECT_EQ(units_label(Units::hundredths), "0.01 in");
+  EXPECT_EQ(units_words(Units::hundredths), "hundredths of an inch");
+  EXPECT_EQ(units_label(Units::millimetres), "mm");
 }
 
 TEST(TotalAxis, EndsAtARoundNumberAboveTheLargestTotal) {
