@@ -74,6 +74,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.standard_input_fd = streams.input_fd;
   settings.standard_output_fd = streams.output_fd;
   settings.fast_lanes = streams.fast_lanes;
+  settings.verbose = options.verbose;
 
   MessageSink sink(streams.error_fd);
   TemporaryFiles temporaries;
@@ -83,6 +84,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   ProgressLine* progress_line = progress ? &*progress : nullptr;
 
   std::vector<FileResult> results(jobs.size());
+  RunTally tally;
   bool all_converted = true;
   bool summaries_written = true;
   run_jobs(
@@ -92,8 +94,11 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
         if (progress_line != nullptr) progress_line->note_file_done(results[i].conversion.input_bytes);
       },
       [&](std::size_t i) {
-        if (results[i].outcome != FileOutcome::converted) all_converted = false;
-        if (!options.quiet) {
+        tally.add(results[i]);
+        if (results[i].outcome != FileOutcome::converted && results[i].outcome != FileOutcome::skipped)
+          all_converted = false;
+        // -q silences the lines for people; the JSON lines are for programs.
+        if (!options.quiet || options.summary == SummaryFormat::json) {
           const std::string line = options.summary == SummaryFormat::json ? summary_json_line(results[i])
                                                                           : summary_text_line(results[i]);
           if (!sink.write_line(summary_fd, line)) summaries_written = false;
@@ -101,6 +106,9 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
         results[i] = FileResult{};  // done with: free its texts
       });
   progress.reset();
+  if (!options.quiet && options.summary == SummaryFormat::text && jobs.size() > 1 &&
+      !sink.write_line(summary_fd, tally_text_line(tally)))
+    summaries_written = false;
   if (!summaries_written) sink.error(output_to_standard_output ? "standard error" : "standard output", 0,
                                      "cannot write the summary");
   return all_converted && summaries_written ? exit_converted : exit_failed;

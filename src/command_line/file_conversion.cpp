@@ -27,11 +27,17 @@ std::string unit_name(const std::string& name, const char* standard_name) {
 // Hands the conversion's news to the sink, the progress line and the picture.
 class FileListener final : public ConversionListener {
  public:
-  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress, PictureOutput* picture)
-      : input_(input), sink_(sink), progress_(progress), picture_(picture) {}
+  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress, PictureOutput* picture,
+               WarningCounts& warnings, bool all_warnings)
+      : input_(input),
+        sink_(sink),
+        progress_(progress),
+        picture_(picture),
+        warnings_(warnings),
+        all_warnings_(all_warnings) {}
 
   void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
-    sink_.warning(input_, line, text);
+    if (warnings_.count(kind, all_warnings_)) sink_.warning(input_, line, text);
     if (picture_ != nullptr) picture_->warning(kind, day);
   }
   void trace_line(std::string_view text) override { sink_.trace(input_, text); }
@@ -45,6 +51,8 @@ class FileListener final : public ConversionListener {
   MessageSink& sink_;
   ProgressLine* progress_;
   PictureOutput* picture_;
+  WarningCounts& warnings_;
+  bool all_warnings_;
 };
 
 // Closes a descriptor that was not handed on.
@@ -112,6 +120,13 @@ std::int16_t format_of(int fd, std::string& reason) {
   return type;
 }
 
+// How many warnings of each kind were counted and not shown.
+void report_hidden_warnings(const WarningCounts& warnings, MessageSink& sink, const std::string& input) {
+  for (const WarningKind kind : warning_kinds)
+    if (const std::uint64_t hidden = warnings.hidden(kind); hidden > 0)
+      sink.warning(input, 0, hidden_warnings_text(kind, hidden));
+}
+
 bool output_exists(const std::string& output) {
   struct stat status {};
   return ::lstat(output.c_str(), &status) == 0;
@@ -165,7 +180,8 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
       return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
     picture.emplace(temporaries, job.picture);
   }
-  FileListener listener(job.input, sink, progress, picture ? &*picture : nullptr);
+  FileListener listener(job.input, sink, progress, picture ? &*picture : nullptr, result.warnings,
+                        settings.verbose);
   ConversionRequest request;
   request.format_type = result.format_type;
   request.input_fd = input.release();
@@ -178,6 +194,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   request.listener = &listener;
   result.conversion = convert(request);
   result.conversion_ran = true;
+  report_hidden_warnings(result.warnings, sink, job.input);
 
   if (result.conversion.result != ConversionResult::converted) {
     result.outcome = result.conversion.result == ConversionResult::conversion_error ? FileOutcome::conversion_error

@@ -6,6 +6,7 @@
 #include "command_line/messages.h"
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
+#include "command_line/warning_counts.h"
 #include "conversion/conversion.h"
 
 namespace precipconv {
@@ -25,10 +26,12 @@ struct FileSettings {
   int standard_input_fd = 0;
   int standard_output_fd = 1;
   bool fast_lanes = true;
+  bool verbose = false;  // every warning shown, not only the first of each kind
 };
 
 enum class FileOutcome : std::uint8_t {
   converted,
+  skipped,           // the output is newer than its input and was kept (--skip-existing)
   conversion_error,  // bad input data
   failed,            // anything else: the input, the format, the output or a run-time error
 };
@@ -41,6 +44,7 @@ struct FileResult {
   bool conversion_ran = false;
   ConversionOutcome conversion;  // when the conversion ran
   std::string reason;            // why it was not converted
+  WarningCounts warnings;
 };
 
 // Converts one file: the output appears only when the whole input converted,

@@ -102,6 +102,11 @@ bool apply_no_clobber(CommandLineOptions& options, const char*, std::string&) {
   return true;
 }
 
+bool apply_verbose(CommandLineOptions& options, const char*, std::string&) {
+  options.verbose = true;
+  return true;
+}
+
 bool apply_summary(CommandLineOptions& options, const char* value, std::string& error) {
   const std::string_view text = value;
   if (text == "text") {
@@ -136,8 +141,10 @@ constexpr std::array option_table = {
                "--plot=FILE names it for one INPUT",
                apply_plot, true},
     OptionRow{"jobs", 'j', "N", "convert N files at the same time\n(default: one per core)", apply_jobs},
-    OptionRow{"quiet", 'q', nullptr, "no progress line and no summary lines\n(the messages are still shown)",
+    OptionRow{"quiet", 'q', nullptr, "no progress line and no text summary lines\n(messages and JSON lines are still shown)",
                apply_quiet},
+    OptionRow{"verbose", 'v', nullptr, "every warning on standard error (default: the\nfirst 3 of each kind per file)",
+               apply_verbose},
     OptionRow{"summary", 0, "text|json", "one summary line per file as text (the\ndefault) or as one JSON object",
                apply_summary},
     OptionRow{"help", 'h', nullptr, "show this help and exit", nullptr},

@@ -27,6 +27,7 @@ struct CommandLineOptions {
   std::optional<std::string> plot_file;  // the picture's name, for one input
   bool quiet = false;
   bool no_clobber = false;
+  bool verbose = false;  // every warning, not only the first few of each kind
   unsigned jobs = 0;  // 0: one per core
   SummaryFormat summary = SummaryFormat::text;
   std::vector<std::string> inputs;

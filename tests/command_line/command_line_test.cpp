@@ -109,17 +109,19 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
       {{"-t", "noaa", "--output-dir", "sub", "no.txt"}, 0, noaa_summary, "", {"sub/no.day"}},
       {{"st.txt", "ei.txt", "no.txt"},
        0,
-       "st.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0\n"
+       "st.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0, warnings: dates out of sync 1\n"
        "ei.txt: 19940611 to 19940611: days with precipitation 1, dry 0, missing 0\n" +
-           noaa_summary,
-       "precipconv: st.txt: line 6: warning: dates out of sync: the storm header's date and hour are not where "
-       "the series stands\n",
+           noaa_summary + "3 files: 3 converted\n",
+       "precipconv: st.txt: line 6: warning: dates out of sync: the storm header gives 19480705 hour 1, the series "
+       "stands at 19480704 hour 9\n",
        {"ei.day", "no.day", "st.day"}},
       // One failed file does not stop the others.
       // (one job: the messages of several jobs come in the order they are found)
       {{"-j", "1", "missing.txt", "notes.txt", "no.txt"},
        1,
-       "missing.txt: not converted\nnotes.txt: not converted\n" + noaa_summary,
+       "missing.txt: not converted: cannot open: No such file or directory\n"
+       "notes.txt: not converted: cannot tell the format from the first lines; give --type 1, 2 or 3\n" +
+           noaa_summary + "3 files: 1 converted, 2 failed\n",
        "precipconv: missing.txt: cannot open: No such file or directory\n"
        "precipconv: notes.txt: cannot tell the format from the first lines; give --type 1, 2 or 3\n",
        {"no.day"}},
@@ -285,12 +287,12 @@ TEST(CommandLine, JsonSummary) {
   EXPECT_EQ(run.stdout_bytes,
             "{\"input\":\"no.txt\",\"output\":\"no.day\",\"type\":3,\"format\":\"noaa\",\"outcome\":\"converted\","
             "\"first_date\":\"19910901\",\"last_date\":\"19910930\",\"days_with_precipitation\":1,\"dry_days\":29,"
-            "\"missing_days\":0,\"bytes\":56,\"lines\":5}\n"
-            "{\"input\":\"bad.txt\",\"output\":\"bad.day\",\"type\":1,\"format\":\"storm\",\"outcome\":"
+            "\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"bytes\":56,\"lines\":5}\n"
+            "{\"input\":\"bad.txt\",\"output\":null,\"type\":1,\"format\":\"storm\",\"outcome\":"
             "\"conversion_error\",\"first_date\":\"00000000\",\"last_date\":\"00000000\",\"days_with_precipitation\":0,"
-            "\"dry_days\":0,\"missing_days\":0,\"bytes\":64,\"lines\":4,\"error_code\":2,\"line\":4,\"reason\":"
+            "\"dry_days\":0,\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"error_code\":2,\"line\":4,\"reason\":"
             "\"conversion error 2: storm value record is not a number\"}\n"
-            "{\"input\":\"nope\",\"output\":\"nope.day\",\"type\":null,\"format\":null,\"outcome\":\"failed\","
+            "{\"input\":\"nope\",\"output\":null,\"type\":null,\"format\":null,\"outcome\":\"failed\","
             "\"reason\":\"cannot open: No such file or directory\"}\n");
 }
 
