@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -114,6 +116,17 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   return all_converted && summaries_written ? exit_converted : exit_failed;
 }
 
+// The folder of --output-dir, with its parents, made before any conversion so
+// that a folder that cannot be made fails the run once, not every file.
+bool make_output_folder(const CommandLineOptions& options, const CommandLineStreams& streams) {
+  if (!options.output_dir) return true;
+  std::error_code error;
+  std::filesystem::create_directories(*options.output_dir, error);
+  if (!error) return true;
+  write_all(streams.error_fd, message_line(*options.output_dir, 0, "cannot make the output folder: " + error.message()));
+  return false;
+}
+
 }  // namespace
 
 CommandLineStreams standard_command_line_streams() {
@@ -134,6 +147,7 @@ int run_command_line(int argc, char** argv, const CommandLineStreams& streams) {
   }
   const std::vector<FileJob> jobs = jobs_of(parsed.options);
   if (const std::string refusal = refusal_of(jobs); !refusal.empty()) return report_usage_error(streams, refusal);
+  if (!make_output_folder(parsed.options, streams)) return exit_failed;
   return convert_all(parsed.options, jobs, streams);
 }
 

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <optional>
 #include <utility>
 
-#include "command_line/format_detection.h"
+#include "command_line/input_reading.h"
 #include "command_line/options.h"
 #include "command_line/picture_output.h"
 
@@ -99,27 +98,6 @@ int open_input(const std::string& input, int standard_input_fd, std::string& rea
   return fd;
 }
 
-// The format told from the first bytes, read without moving the input's
-// position; 0 with `reason` set when it cannot be told.
-std::int16_t format_of(int fd, std::string& reason) {
-  std::array<char, format_sample_size> sample{};
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  std::size_t size = 0;
-  while (position >= 0 && size < sample.size()) {
-    const ssize_t got = ::pread(fd, sample.data() + size, sample.size() - size, position + static_cast<off_t>(size));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    size += static_cast<std::size_t>(got);
-  }
-  if (position < 0) {
-    reason = "cannot tell the format of a stream that cannot be read twice; give --type 1, 2 or 3";
-    return 0;
-  }
-  const std::int16_t type = detect_format(std::string_view(sample.data(), size), size < sample.size());
-  if (type == 0) reason = "cannot tell the format from the first lines; give --type 1, 2 or 3";
-  return type;
-}
-
 // How many warnings of each kind were counted and not shown.
 void report_hidden_warnings(const WarningCounts& warnings, MessageSink& sink, const std::string& input) {
   for (const WarningKind kind : warning_kinds)
@@ -156,7 +134,9 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   std::string reason;
   Descriptor input(open_input(job.input, settings.standard_input_fd, reason));
   if (input.get() < 0) return failed(std::move(result), sink, job.input, reason);
-  result.format_type = settings.format_type != 0 ? settings.format_type : format_of(input.get(), reason);
+  InputReading reading(input.get());
+  if (!reading.start(settings.format_type != 0, reason)) return failed(std::move(result), sink, job.input, reason);
+  result.format_type = settings.format_type != 0 ? settings.format_type : reading.detected_format(reason);
   if (result.format_type == 0) return failed(std::move(result), sink, job.input, reason);
 
   const bool to_standard_output = is_standard_stream(job.output);
@@ -184,7 +164,8 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
                         settings.verbose);
   ConversionRequest request;
   request.format_type = result.format_type;
-  request.input_fd = input.release();
+  request.input_fd = reading.descriptor_for_conversion(reason);
+  if (request.input_fd < 0) return failed(std::move(result), sink, job.input, reason);
   request.input_name = unit_name(job.input, "standard input");
   request.output_name = unit_name(job.output, "standard output");
   request.output_fd = output_fd;
@@ -195,6 +176,10 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   result.conversion = convert(request);
   result.conversion_ran = true;
   report_hidden_warnings(result.warnings, sink, job.input);
+  // A stream that failed ended the conversion's input early: that, not what
+  // the conversion made of the cut input, is the reason.
+  if (std::string read_failure = reading.finish(); !read_failure.empty())
+    return failed(std::move(result), sink, job.input, "cannot read: " + read_failure);
 
   if (result.conversion.result != ConversionResult::converted) {
     result.outcome = result.conversion.result == ConversionResult::conversion_error ? FileOutcome::conversion_error

@@ -9,8 +9,8 @@
 namespace precipconv {
 
 // The output file of one input: `--output`, or the input's name with the
-// extension .day (added when there is none), beside the input or in
-// `--output-dir`.
+// extension .day (added when there is none; a .gz, .zst or .zstd goes first),
+// beside the input or in `--output-dir`.
 std::string output_name_for(const std::string& input, const CommandLineOptions& options);
 
 // The description of an input's output when none is given: the input's file

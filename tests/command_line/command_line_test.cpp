@@ -102,6 +102,9 @@ struct RunCase {
 };
 
 TEST(CommandLine, StatusMessagesAndSummaries) {
+  constexpr std::string_view notes_reason =
+      "cannot tell the format: the first lines, from 'just some words', fit no storm file (1), Earth Info file (2) "
+      "or NOAA file (3); give --type only if it is one";
   const std::string noaa_summary = "no.txt: 19910901 to 19910930: days with precipitation 1, dry 29, missing 0\n";
   const std::vector<RunCase> cases = {
       {{"no.txt"}, 0, noaa_summary, "", {"no.day"}},
@@ -120,10 +123,10 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
       {{"-j", "1", "missing.txt", "notes.txt", "no.txt"},
        1,
        "missing.txt: not converted: cannot open: No such file or directory\n"
-       "notes.txt: not converted: cannot tell the format from the first lines; give --type 1, 2 or 3\n" +
+       "notes.txt: not converted: " + std::string(notes_reason) + "\n" +
            noaa_summary + "3 files: 1 converted, 2 failed\n",
        "precipconv: missing.txt: cannot open: No such file or directory\n"
-       "precipconv: notes.txt: cannot tell the format from the first lines; give --type 1, 2 or 3\n",
+       "precipconv: notes.txt: " + std::string(notes_reason) + "\n",
        {"no.day"}},
       {{"-q", "bad.txt"},
        1,
@@ -132,10 +135,12 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
        {}},
       {{"-q", "sub"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
       {{"-n", "-q", "-o", "old.day", "no.txt"}, 1, "", "precipconv: old.day: exists; not replaced (--no-clobber)\n", {}},
-      {{"--output-dir", "nowhere", "-q", "no.txt"},
+      // The output folder is made, with its parents, or the run fails once.
+      {{"--output-dir", "new/folder", "-q", "no.txt", "ei.txt"}, 0, "", "", {"new/folder/ei.day", "new/folder/no.day"}},
+      {{"--output-dir", "no.txt/folder", "no.txt", "ei.txt"},
        1,
        "",
-       "precipconv: nowhere/no.day: cannot create a file beside it: No such file or directory\n",
+       "precipconv: no.txt/folder: cannot make the output folder: Not a directory\n",
        {}},
       {{"-q", "-o", "sub", "no.txt"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
       // No console unit here: a file named like the console is a file.
@@ -259,7 +264,8 @@ TEST(CommandLine, StandardStreamsAndDescriptions) {
   EXPECT_EQ(named.stdout_bytes.substr(0, 66), "in.txt" + std::string(58, ' ') + "\r\n");
 }
 
-// Standard input from a pipe cannot be read twice: its format must be given.
+// Standard input from a pipe: its format is told from the first bytes read,
+// which the conversion then reads again.
 TEST(CommandLine, StandardInputFromAPipe) {
   const TempDir folder;
   for (const bool type_given : {false, true}) {
@@ -270,11 +276,9 @@ TEST(CommandLine, StandardInputFromAPipe) {
     std::vector<std::string> arguments = {"-q", "-o", "piped.day", "-"};
     if (type_given) arguments.insert(arguments.begin(), {"-t", "3"});
     const CommandLineRun run = run_command_line_on(arguments, ends[0]);
-    EXPECT_EQ(run.exit_status, type_given ? 0 : 1);
-    EXPECT_EQ(run.stderr_bytes, type_given ? ""
-                                           : "precipconv: -: cannot tell the format of a stream that cannot be "
-                                             "read twice; give --type 1, 2 or 3\n");
-    EXPECT_EQ(std::filesystem::exists("piped.day"), type_given);
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+    EXPECT_EQ(read_file("piped.day"),
+              std::string(64, ' ') + "\r\n1991 9 3 0 0 0 0 12 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
     ::close(ends[0]);
   }
 }
