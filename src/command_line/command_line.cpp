@@ -77,6 +77,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.standard_output_fd = streams.output_fd;
   settings.fast_lanes = streams.fast_lanes;
   settings.verbose = options.verbose;
+  settings.skip_existing = options.skip_existing;
 
   MessageSink sink(streams.error_fd);
   TemporaryFiles temporaries;

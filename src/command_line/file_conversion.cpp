@@ -105,6 +105,21 @@ void report_hidden_warnings(const WarningCounts& warnings, MessageSink& sink, co
       sink.warning(input, 0, hidden_warnings_text(kind, hidden));
 }
 
+// An output (and its picture, when one is asked for) that exists and is not
+// older than its input: a rerun keeps it (--skip-existing).
+bool up_to_date(const FileJob& job) {
+  if (is_standard_stream(job.input) || is_standard_stream(job.output)) return false;
+  struct stat input {};
+  if (::stat(job.input.c_str(), &input) != 0) return false;
+  const auto not_older = [&input](const std::string& name) {
+    struct stat output {};
+    if (::stat(name.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) return false;
+    if (output.st_mtim.tv_sec != input.st_mtim.tv_sec) return output.st_mtim.tv_sec > input.st_mtim.tv_sec;
+    return output.st_mtim.tv_nsec >= input.st_mtim.tv_nsec;
+  };
+  return not_older(job.output) && (job.picture.empty() || not_older(job.picture));
+}
+
 bool output_exists(const std::string& output) {
   struct stat status {};
   return ::lstat(output.c_str(), &status) == 0;
@@ -132,6 +147,11 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   result.input = job.input;
   result.output = job.output;
   std::string reason;
+  if (settings.skip_existing && up_to_date(job)) {
+    result.outcome = FileOutcome::skipped;
+    result.reason = job.output + " is not older than its input";
+    return result;
+  }
   Descriptor input(open_input(job.input, settings.standard_input_fd, reason));
   if (input.get() < 0) return failed(std::move(result), sink, job.input, reason);
   InputReading reading(input.get());

@@ -27,6 +27,7 @@ struct FileSettings {
   int standard_output_fd = 1;
   bool fast_lanes = true;
   bool verbose = false;  // every warning shown, not only the first of each kind
+  bool skip_existing = false;
 };
 
 enum class FileOutcome : std::uint8_t {

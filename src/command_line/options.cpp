@@ -102,6 +102,11 @@ bool apply_no_clobber(CommandLineOptions& options, const char*, std::string&) {
   return true;
 }
 
+bool apply_skip_existing(CommandLineOptions& options, const char*, std::string&) {
+  options.skip_existing = true;
+  return true;
+}
+
 bool apply_verbose(CommandLineOptions& options, const char*, std::string&) {
   options.verbose = true;
   return true;
@@ -134,6 +139,9 @@ constexpr std::array option_table = {
                "the output's first line, padded or cut to\n64 characters (default: the input's file name)",
                apply_description},
     OptionRow{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
+    OptionRow{"skip-existing", 0, nullptr,
+               "keep an output that is as new as its input or\nnewer (outcome skipped, not a failure)",
+               apply_skip_existing},
     OptionRow{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
     OptionRow{"plot", 0, "FILE",
                "also draw each converted record as an SVG picture\n"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -232,7 +234,8 @@ TEST(CommandLine, HelpAndVersion) {
   const CommandLineRun help = run_command_line_in_process({"--help"});
   EXPECT_EQ(help.exit_status, 0);
   for (const char* option : {"--type", "--output ", "--output-dir", "--description", "--no-clobber", "--trace", "--plot",
-                             "--jobs", "--quiet", "--summary", "--help", "--version", "Exit status"})
+                             "--jobs", "--quiet", "--summary", "--help", "--version", "--skip-existing", "--verbose",
+                             "Exit status"})
     EXPECT_NE(help.stdout_bytes.find(option), std::string::npos) << option;
   EXPECT_EQ(help.stderr_bytes, "");
   const CommandLineRun version = run_command_line_in_process({"--version"});
@@ -281,6 +284,36 @@ TEST(CommandLine, StandardInputFromAPipe) {
               std::string(64, ' ') + "\r\n1991 9 3 0 0 0 0 12 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
     ::close(ends[0]);
   }
+}
+
+// A rerun with --skip-existing keeps the outputs not older than their inputs
+// and converts the rest; skipped files are no failure, and -q keeps the JSON
+// lines.
+TEST(CommandLine, RerunsSkipFinishedOutputs) {
+  const TempDir folder;
+  write_inputs();
+  ASSERT_EQ(run_command_line_in_process({"-q", "no.txt", "ei.txt", "bad.txt"}).exit_status, 1);
+  write_file("bad.txt", storm_sample);  // mended
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time("no.txt", now - std::chrono::hours(1));
+  std::filesystem::last_write_time("ei.txt", now + std::chrono::hours(1));  // changed since its output
+  const std::string no_output = read_file("no.day");
+  write_file("no.day", "kept\r\n");
+  std::filesystem::last_write_time("no.day", now);
+
+  const CommandLineRun run = run_command_line_in_process({"--skip-existing", "-j", "1", "no.txt", "ei.txt", "bad.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+  EXPECT_EQ(run.stdout_bytes,
+            "no.txt: skipped: no.day is not older than its input\n"
+            "ei.txt: 19940611 to 19940611: days with precipitation 1, dry 0, missing 0\n"
+            "bad.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0, warnings: dates out of sync 1\n"
+            "3 files: 2 converted, 1 skipped\n");
+  EXPECT_EQ(read_file("no.day"), "kept\r\n");
+
+  const CommandLineRun json = run_command_line_in_process({"--skip-existing", "-q", "--summary", "json", "no.txt"});
+  EXPECT_EQ(json.exit_status, 0);
+  EXPECT_EQ(json.stdout_bytes,
+            "{\"input\":\"no.txt\",\"output\":\"no.day\",\"type\":null,\"format\":null,\"outcome\":\"skipped\"}\n");
 }
 
 TEST(CommandLine, JsonSummary) {
