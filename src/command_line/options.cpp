@@ -29,20 +29,53 @@ struct OptionRow {
   bool value_optional = false;  // the value is given as --name=VALUE or not at all
 };
 
-// A format by its number or its short name (from the format table), or auto.
+// Other names that people give the formats.
+struct FormatAlias {
+  std::string_view alias;
+  std::int16_t number;
+};
+constexpr std::array format_aliases = {FormatAlias{"k7", 1}, FormatAlias{"earth-info", 2}, FormatAlias{"ei", 2}};
+
+bool same_in_any_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// "1 (storm), 2 (earthinfo), 3 (noaa)", from the format table.
+std::string format_choices() {
+  std::string text;
+  for (const InputFormat& format : input_formats) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(format.number) + " (" + std::string(format.name) + ")";
+  }
+  return text;
+}
+
+// A format by its number, its short name (from the format table) or an
+// alias, in any case; or auto.
 bool apply_type(CommandLineOptions& options, const char* value, std::string& error) {
   const std::string_view text = value;
-  if (text == "auto") {
+  if (same_in_any_case(text, "auto")) {
     options.format_type = 0;
     return true;
   }
   for (const InputFormat& format : input_formats) {
-    if (text == format.name || text == std::to_string(format.number)) {
+    if (same_in_any_case(text, format.name) || text == std::to_string(format.number)) {
       options.format_type = format.number;
       return true;
     }
   }
-  error = "--type must be 1, 2, 3 or auto, not '" + std::string(text) + "'";
+  for (const FormatAlias& alias : format_aliases) {
+    if (same_in_any_case(text, alias.alias)) {
+      options.format_type = alias.number;
+      return true;
+    }
+  }
+  error = "--type must be " + format_choices() + " or auto (names in any case), not '" + std::string(text) + "'";
   return false;
 }
 
@@ -130,7 +163,8 @@ constexpr std::array option_table = {
     OptionRow{"type", 't', "1|2|3|auto",
                "the input format: 1 (or storm) K7 storm file,\n"
                "2 (earthinfo) Earth Info, 3 (noaa) NOAA Release B;\n"
-               "auto (the default) tells it from the first lines",
+               "auto (the default) tells it from the first lines;\n"
+               "names in any case",
                apply_type},
     OptionRow{"output", 'o', "FILE", "the output file of the one INPUT;\n- is standard output", apply_output},
     OptionRow{"output-dir", 0, "DIR", "write each output into DIR\n(default: beside its input)",
