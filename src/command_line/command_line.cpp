@@ -1,7 +1,10 @@
 #include "command_line/command_line.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -64,6 +67,26 @@ std::string refusal_of(const std::vector<FileJob>& jobs) {
   return check_outputs(inputs, outputs);
 }
 
+// The size of an input that is a regular file (a compressed one's compressed
+// size: its read position counts those bytes).
+std::optional<std::uint64_t> input_size(const std::string& input) {
+  struct stat status {};
+  if (input == standard_stream_name || ::stat(input.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+// The sizes of all inputs; 0 when one of them has none.
+std::uint64_t total_input_size(const std::vector<FileJob>& jobs) {
+  std::uint64_t total = 0;
+  for (const FileJob& job : jobs) {
+    const std::optional<std::uint64_t> size = input_size(job.input);
+    if (!size) return 0;
+    total += *size;
+  }
+  return total;
+}
+
 // The conversion of every file, each summary printed in the order of the inputs.
 int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& jobs,
                 const CommandLineStreams& streams) {
@@ -83,7 +106,8 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   TemporaryFiles temporaries;
   const InterruptCleanup cleanup(temporaries, [&sink] { sink.clear_status(); });
   std::optional<ProgressLine> progress;
-  if (streams.error_terminal && !options.quiet) progress.emplace(sink, streams.error_fd, jobs.size());
+  if (streams.error_terminal && !options.quiet)
+    progress.emplace(sink, streams.error_fd, jobs.size(), total_input_size(jobs));
   ProgressLine* progress_line = progress ? &*progress : nullptr;
 
   std::vector<FileResult> results(jobs.size());
@@ -94,7 +118,8 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
       jobs.size(), worker_count(options),
       [&](std::size_t i) {
         results[i] = convert_file(jobs[i], settings, temporaries, sink, progress_line);
-        if (progress_line != nullptr) progress_line->note_file_done(results[i].conversion.input_bytes);
+        if (progress_line != nullptr)
+          progress_line->note_file_done(input_size(jobs[i].input).value_or(results[i].conversion.input_bytes));
       },
       [&](std::size_t i) {
         tally.add(results[i]);

@@ -70,6 +70,27 @@ class Descriptor {
   int fd_;
 };
 
+// Shows how far the conversion has read the input on the progress line, for
+// as long as it lives.
+class ProgressWatch {
+ public:
+  ProgressWatch(ProgressLine* progress, int fd) : progress_(progress) {
+    if (progress_ == nullptr) return;
+    struct stat status {};
+    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    watch_ = progress_->watch_input(fd, sized ? static_cast<std::uint64_t>(status.st_size) : 0);
+  }
+  ~ProgressWatch() {
+    if (progress_ != nullptr) progress_->unwatch_input(watch_);
+  }
+  ProgressWatch(const ProgressWatch&) = delete;
+  ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+ private:
+  ProgressLine* progress_;
+  int watch_ = 0;
+};
+
 PictureHeading heading_of(const FileJob& job, const FileResult& result) {
   PictureHeading heading;
   heading.description = job.description;
@@ -154,6 +175,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   }
   Descriptor input(open_input(job.input, settings.standard_input_fd, reason));
   if (input.get() < 0) return failed(std::move(result), sink, job.input, reason);
+  const ProgressWatch watch(progress, input.get());
   InputReading reading(input.get());
   if (!reading.start(settings.format_type != 0, reason)) return failed(std::move(result), sink, job.input, reason);
   result.format_type = settings.format_type != 0 ? settings.format_type : reading.detected_format(reason);
