@@ -343,9 +343,9 @@ std::string help_text() {
       "of summary per file goes to standard output (to standard error with -o -).\n"
       "\n"
       "Exit status:\n"
-      "  0  every file was converted\n"
+      "  0  every file was converted (or skipped, with --skip-existing)\n"
       "  1  one or more files failed (conversion error, unreadable input, output\n"
-      "     that cannot be written)\n"
+      "     that cannot be written), or the output folder cannot be made\n"
       "  2  usage error (unknown option, missing value, -o with several inputs);\n"
       "     nothing is written\n";
   return text;
