@@ -1,9 +1,14 @@
 #include "command_line/command_line.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -62,6 +67,26 @@ std::string refusal_of(const std::vector<FileJob>& jobs) {
   return check_outputs(inputs, outputs);
 }
 
+// The size of an input that is a regular file (a compressed one's compressed
+// size: its read position counts those bytes).
+std::optional<std::uint64_t> input_size(const std::string& input) {
+  struct stat status {};
+  if (input == standard_stream_name || ::stat(input.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+// The sizes of all inputs; 0 when one of them has none.
+std::uint64_t total_input_size(const std::vector<FileJob>& jobs) {
+  std::uint64_t total = 0;
+  for (const FileJob& job : jobs) {
+    const std::optional<std::uint64_t> size = input_size(job.input);
+    if (!size) return 0;
+    total += *size;
+  }
+  return total;
+}
+
 // The conversion of every file, each summary printed in the order of the inputs.
 int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& jobs,
                 const CommandLineStreams& streams) {
@@ -77,26 +102,34 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.output_format = options.output_format;
   settings.units = options.units;
   settings.units_given = options.units_given;
+  settings.verbose = options.verbose;
+  settings.skip_existing = options.skip_existing;
 
   MessageSink sink(streams.error_fd);
   TemporaryFiles temporaries;
   const InterruptCleanup cleanup(temporaries, [&sink] { sink.clear_status(); });
   std::optional<ProgressLine> progress;
-  if (streams.error_terminal && !options.quiet) progress.emplace(sink, streams.error_fd, jobs.size());
+  if (streams.error_terminal && !options.quiet)
+    progress.emplace(sink, streams.error_fd, jobs.size(), total_input_size(jobs));
   ProgressLine* progress_line = progress ? &*progress : nullptr;
 
   std::vector<FileResult> results(jobs.size());
+  RunTally tally;
   bool all_converted = true;
   bool summaries_written = true;
   run_jobs(
       jobs.size(), worker_count(options),
       [&](std::size_t i) {
         results[i] = convert_file(jobs[i], settings, temporaries, sink, progress_line);
-        if (progress_line != nullptr) progress_line->note_file_done(results[i].conversion.input_bytes);
+        if (progress_line != nullptr)
+          progress_line->note_file_done(input_size(jobs[i].input).value_or(results[i].conversion.input_bytes));
       },
       [&](std::size_t i) {
-        if (results[i].outcome != FileOutcome::converted) all_converted = false;
-        if (!options.quiet) {
+        tally.add(results[i]);
+        if (results[i].outcome != FileOutcome::converted && results[i].outcome != FileOutcome::skipped)
+          all_converted = false;
+        // -q silences the lines for people; the JSON lines are for programs.
+        if (!options.quiet || options.summary == SummaryFormat::json) {
           const std::string line = options.summary == SummaryFormat::json ? summary_json_line(results[i])
                                                                           : summary_text_line(results[i]);
           if (!sink.write_line(summary_fd, line)) summaries_written = false;
@@ -104,9 +137,23 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
         results[i] = FileResult{};  // done with: free its texts
       });
   progress.reset();
+  if (!options.quiet && options.summary == SummaryFormat::text && jobs.size() > 1 &&
+      !sink.write_line(summary_fd, tally_text_line(tally)))
+    summaries_written = false;
   if (!summaries_written) sink.error(output_to_standard_output ? "standard error" : "standard output", 0,
                                      "cannot write the summary");
   return all_converted && summaries_written ? exit_converted : exit_failed;
+}
+
+// The folder of --output-dir, with its parents, made before any conversion so
+// that a folder that cannot be made fails the run once, not every file.
+bool make_output_folder(const CommandLineOptions& options, const CommandLineStreams& streams) {
+  if (!options.output_dir) return true;
+  std::error_code error;
+  std::filesystem::create_directories(*options.output_dir, error);
+  if (!error) return true;
+  write_all(streams.error_fd, message_line(*options.output_dir, 0, "cannot make the output folder: " + error.message()));
+  return false;
 }
 
 }  // namespace
@@ -129,6 +176,7 @@ int run_command_line(int argc, char** argv, const CommandLineStreams& streams) {
   }
   const std::vector<FileJob> jobs = jobs_of(parsed.options);
   if (const std::string refusal = refusal_of(jobs); !refusal.empty()) return report_usage_error(streams, refusal);
+  if (!make_output_folder(parsed.options, streams)) return exit_failed;
   return convert_all(parsed.options, jobs, streams);
 }
 

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <optional>
 #include <utility>
 
-#include "command_line/format_detection.h"
+#include "command_line/input_reading.h"
 #include "command_line/options.h"
 #include "command_line/picture_output.h"
 #include "csv_output/csv_day_writer.h"
@@ -31,11 +30,12 @@ std::string unit_name(const std::string& name, const char* standard_name) {
 // Hands the conversion's news to the message sink and the progress line.
 class FileListener final : public ConversionListener {
  public:
-  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress)
-      : input_(input), sink_(sink), progress_(progress) {}
+  FileListener(const std::string& input, MessageSink& sink, ProgressLine* progress, WarningCounts& warnings,
+               bool all_warnings)
+      : input_(input), sink_(sink), progress_(progress), warnings_(warnings), all_warnings_(all_warnings) {}
 
-  void warning(WarningKind /*kind*/, std::int64_t line, std::int32_t /*day*/, std::string_view text) override {
-    sink_.warning(input_, line, text);
+  void warning(WarningKind kind, std::int64_t line, std::int32_t /*day*/, std::string_view text) override {
+    if (warnings_.count(kind, all_warnings_)) sink_.warning(input_, line, text);
   }
   void trace_line(std::string_view text) override { sink_.trace(input_, text); }
   void day_counted(const Day& day) override {
@@ -46,6 +46,8 @@ class FileListener final : public ConversionListener {
   const std::string& input_;
   MessageSink& sink_;
   ProgressLine* progress_;
+  WarningCounts& warnings_;
+  bool all_warnings_;
 };
 
 // Closes a descriptor that was not handed on.
@@ -62,6 +64,27 @@ class Descriptor {
 
  private:
   int fd_;
+};
+
+// Shows how far the conversion has read the input on the progress line, for
+// as long as it lives.
+class ProgressWatch {
+ public:
+  ProgressWatch(ProgressLine* progress, int fd) : progress_(progress) {
+    if (progress_ == nullptr) return;
+    struct stat status {};
+    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    watch_ = progress_->watch_input(fd, sized ? static_cast<std::uint64_t>(status.st_size) : 0);
+  }
+  ~ProgressWatch() {
+    if (progress_ != nullptr) progress_->unwatch_input(watch_);
+  }
+  ProgressWatch(const ProgressWatch&) = delete;
+  ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+ private:
+  ProgressLine* progress_;
+  int watch_ = 0;
 };
 
 PictureHeading heading_of(const FileJob& job, const FileSettings& settings, const FileResult& result) {
@@ -93,25 +116,26 @@ int open_input(const std::string& input, int standard_input_fd, std::string& rea
   return fd;
 }
 
-// The format told from the first bytes, read without moving the input's
-// position; 0 with `reason` set when it cannot be told.
-std::int16_t format_of(int fd, std::string& reason) {
-  std::array<char, format_sample_size> sample{};
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  std::size_t size = 0;
-  while (position >= 0 && size < sample.size()) {
-    const ssize_t got = ::pread(fd, sample.data() + size, sample.size() - size, position + static_cast<off_t>(size));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    size += static_cast<std::size_t>(got);
-  }
-  if (position < 0) {
-    reason = "cannot tell the format of a stream that cannot be read twice; give --type 1, 2 or 3";
-    return 0;
-  }
-  const std::int16_t type = detect_format(std::string_view(sample.data(), size), size < sample.size());
-  if (type == 0) reason = "cannot tell the format from the first lines; give --type 1, 2 or 3";
-  return type;
+// How many warnings of each kind were counted and not shown.
+void report_hidden_warnings(const WarningCounts& warnings, MessageSink& sink, const std::string& input) {
+  for (const WarningKind kind : warning_kinds)
+    if (const std::uint64_t hidden = warnings.hidden(kind); hidden > 0)
+      sink.warning(input, 0, hidden_warnings_text(kind, hidden));
+}
+
+// An output (and its picture, when one is asked for) that exists and is not
+// older than its input: a rerun keeps it (--skip-existing).
+bool up_to_date(const FileJob& job) {
+  if (is_standard_stream(job.input) || is_standard_stream(job.output)) return false;
+  struct stat input {};
+  if (::stat(job.input.c_str(), &input) != 0) return false;
+  const auto not_older = [&input](const std::string& name) {
+    struct stat output {};
+    if (::stat(name.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) return false;
+    if (output.st_mtim.tv_sec != input.st_mtim.tv_sec) return output.st_mtim.tv_sec > input.st_mtim.tv_sec;
+    return output.st_mtim.tv_nsec >= input.st_mtim.tv_nsec;
+  };
+  return not_older(job.output) && (job.picture.empty() || not_older(job.picture));
 }
 
 bool output_exists(const std::string& output) {
@@ -141,9 +165,17 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   result.input = job.input;
   result.output = job.output;
   std::string reason;
+  if (settings.skip_existing && up_to_date(job)) {
+    result.outcome = FileOutcome::skipped;
+    result.reason = job.output + " is not older than its input";
+    return result;
+  }
   Descriptor input(open_input(job.input, settings.standard_input_fd, reason));
   if (input.get() < 0) return failed(std::move(result), sink, job.input, reason);
-  result.format_type = settings.format_type != 0 ? settings.format_type : format_of(input.get(), reason);
+  const ProgressWatch watch(progress, input.get());
+  InputReading reading(input.get());
+  if (!reading.start(settings.format_type != 0, reason)) return failed(std::move(result), sink, job.input, reason);
+  result.format_type = settings.format_type != 0 ? settings.format_type : reading.detected_format(reason);
   if (result.format_type == 0) return failed(std::move(result), sink, job.input, reason);
 
   const bool to_standard_output = is_standard_stream(job.output);
@@ -167,13 +199,12 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
       return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
     picture.emplace(temporaries, job.picture);
   }
-  FileListener listener(job.input, sink, progress);
-  DescriptorSource input_stream(input.get());
+  FileListener listener(job.input, sink, progress, result.warnings, settings.verbose);
   const Descriptor output(output_fd);
   DescriptorSink output_stream(output.get());
   ConversionRequest request;
   request.format = find_input_format(result.format_type);
-  request.input = &input_stream;
+  request.input = &reading.source_for_conversion();
   request.input_name = unit_name(job.input, "standard input");
   std::optional<CsvDayWriter> csv;
   if (settings.output_format == OutputFormat::csv) {
@@ -189,6 +220,11 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   if (picture) request.sinks.push_back(&*picture);
   result.conversion = convert(request, EngineSettings{settings.fast_lanes});
   result.conversion_ran = true;
+  report_hidden_warnings(result.warnings, sink, job.input);
+  // A stream that failed ended the conversion's input early: that, not what
+  // the conversion made of the cut input, is the reason.
+  if (std::string read_failure = reading.finish(); !read_failure.empty())
+    return failed(std::move(result), sink, job.input, "cannot read: " + read_failure);
 
   if (result.conversion.result != ConversionResult::converted) {
     result.outcome = result.conversion.result == ConversionResult::conversion_error ? FileOutcome::conversion_error

@@ -8,6 +8,7 @@
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
 #include "precipconv/conversion.h"
+#include "command_line/warning_counts.h"
 
 namespace precipconv {
 
@@ -29,10 +30,13 @@ struct FileSettings {
   OutputFormat output_format = OutputFormat::day;
   Units units = Units::hundredths;
   bool units_given = false;  // the picture shows totals in `units` only when they were asked for
+  bool verbose = false;  // every warning shown, not only the first of each kind
+  bool skip_existing = false;
 };
 
 enum class FileOutcome : std::uint8_t {
   converted,
+  skipped,           // the output is newer than its input and was kept (--skip-existing)
   conversion_error,  // bad input data
   failed,            // anything else: the input, the format, the output or a run-time error
 };
@@ -45,6 +49,7 @@ struct FileResult {
   bool conversion_ran = false;
   ConversionOutcome conversion;  // when the conversion ran
   std::string reason;            // why it was not converted
+  WarningCounts warnings;
 };
 
 // Converts one file: the output appears only when the whole input converted,

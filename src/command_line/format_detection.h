@@ -2,6 +2,7 @@
 // Tells an input's format from its first bytes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace precipconv {
@@ -20,5 +21,10 @@ inline constexpr std::size_t format_sample_size = 4096;
 //           fields in columns 1-16 (2, 2, 2, 2, 4 and 4 columns), blanks after
 //           them.
 std::int16_t detect_format(std::string_view sample, bool whole_input);
+
+// What the sample shows when detect_format tells no format, for a message:
+// "is empty", "starts with a UTF-8 byte order mark ...", "holds binary
+// data ...", or the first line that fits no format.
+std::string unknown_format_reason(std::string_view sample, bool whole_input);
 
 }  // namespace precipconv

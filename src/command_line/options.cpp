@@ -29,20 +29,53 @@ struct OptionRow {
   bool value_optional = false;  // the value is given as --name=VALUE or not at all
 };
 
-// A format by its number or its short name (from the format table), or auto.
+// Other names that people give the formats.
+struct FormatAlias {
+  std::string_view alias;
+  std::int16_t number;
+};
+constexpr std::array format_aliases = {FormatAlias{"k7", 1}, FormatAlias{"earth-info", 2}, FormatAlias{"ei", 2}};
+
+bool same_in_any_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// "1 (storm), 2 (earthinfo), 3 (noaa)", from the format table.
+std::string format_choices() {
+  std::string text;
+  for (const InputFormat& format : input_formats()) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(format.number) + " (" + std::string(format.name) + ")";
+  }
+  return text;
+}
+
+// A format by its number, its short name (from the format table) or an
+// alias, in any case; or auto.
 bool apply_type(CommandLineOptions& options, const char* value, std::string& error) {
   const std::string_view text = value;
-  if (text == "auto") {
+  if (same_in_any_case(text, "auto")) {
     options.format_type = 0;
     return true;
   }
   for (const InputFormat& format : input_formats()) {
-    if (text == format.name || text == std::to_string(format.number)) {
+    if (same_in_any_case(text, format.name) || text == std::to_string(format.number)) {
       options.format_type = format.number;
       return true;
     }
   }
-  error = "--type must be 1, 2, 3 or auto, not '" + std::string(text) + "'";
+  for (const FormatAlias& alias : format_aliases) {
+    if (same_in_any_case(text, alias.alias)) {
+      options.format_type = alias.number;
+      return true;
+    }
+  }
+  error = "--type must be " + format_choices() + " or auto (names in any case), not '" + std::string(text) + "'";
   return false;
 }
 
@@ -102,6 +135,16 @@ bool apply_no_clobber(CommandLineOptions& options, const char*, std::string&) {
   return true;
 }
 
+bool apply_skip_existing(CommandLineOptions& options, const char*, std::string&) {
+  options.skip_existing = true;
+  return true;
+}
+
+bool apply_verbose(CommandLineOptions& options, const char*, std::string&) {
+  options.verbose = true;
+  return true;
+}
+
 bool apply_summary(CommandLineOptions& options, const char* value, std::string& error) {
   const std::string_view text = value;
   if (text == "text") {
@@ -146,7 +189,8 @@ constexpr std::array option_table = {
     OptionRow{"type", 't', "1|2|3|auto",
                "the input format: 1 (or storm) K7 storm file,\n"
                "2 (earthinfo) Earth Info, 3 (noaa) NOAA Release B;\n"
-               "auto (the default) tells it from the first lines",
+               "auto (the default) tells it from the first lines;\n"
+               "names in any case",
                apply_type},
     OptionRow{"output", 'o', "FILE", "the output file of the one INPUT;\n- is standard output", apply_output},
     OptionRow{"output-dir", 0, "DIR", "write each output into DIR\n(default: beside its input)",
@@ -161,6 +205,9 @@ constexpr std::array option_table = {
               "the amounts of CSV and NetCDF outputs: hundredths\nof an inch (the default), inches or millimetres",
               apply_units},
     OptionRow{"no-clobber", 'n', nullptr, "refuse to replace an existing output file", apply_no_clobber},
+    OptionRow{"skip-existing", 0, nullptr,
+               "keep an output that is as new as its input or\nnewer (outcome skipped, not a failure)",
+               apply_skip_existing},
     OptionRow{"trace", 0, nullptr, "the readers' trace lines on standard error", apply_trace},
     OptionRow{"plot", 0, "FILE",
                "also draw each converted record as an SVG picture\n"
@@ -168,8 +215,10 @@ constexpr std::array option_table = {
                "--plot=FILE names it for one INPUT",
                apply_plot, true},
     OptionRow{"jobs", 'j', "N", "convert N files at the same time\n(default: one per core)", apply_jobs},
-    OptionRow{"quiet", 'q', nullptr, "no progress line and no summary lines\n(the messages are still shown)",
+    OptionRow{"quiet", 'q', nullptr, "no progress line and no text summary lines\n(messages and JSON lines are still shown)",
                apply_quiet},
+    OptionRow{"verbose", 'v', nullptr, "every warning on standard error (default: the\nfirst 3 of each kind per file)",
+               apply_verbose},
     OptionRow{"summary", 0, "text|json", "one summary line per file as text (the\ndefault) or as one JSON object",
                apply_summary},
     OptionRow{"help", 'h', nullptr, "show this help and exit", nullptr},
@@ -326,9 +375,9 @@ std::string help_text() {
       "of summary per file goes to standard output (to standard error with -o -).\n"
       "\n"
       "Exit status:\n"
-      "  0  every file was converted\n"
+      "  0  every file was converted (or skipped, with --skip-existing)\n"
       "  1  one or more files failed (conversion error, unreadable input, output\n"
-      "     that cannot be written)\n"
+      "     that cannot be written), or the output folder cannot be made\n"
       "  2  usage error (unknown option, missing value, -o with several inputs);\n"
       "     nothing is written\n";
   return text;

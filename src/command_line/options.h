@@ -35,6 +35,8 @@ struct CommandLineOptions {
   std::optional<std::string> plot_file;  // the picture's name, for one input
   bool quiet = false;
   bool no_clobber = false;
+  bool skip_existing = false;  // keep an output not older than its input
+  bool verbose = false;  // every warning, not only the first few of each kind
   unsigned jobs = 0;  // 0: one per core
   SummaryFormat summary = SummaryFormat::text;
   std::vector<std::string> inputs;

@@ -76,6 +76,10 @@ bool is_standard_stream(const std::string& name) { return name == standard_strea
 std::string output_name_for(const std::string& input, const CommandLineOptions& options) {
   if (options.output) return *options.output;
   fs::path name = fs::path(input).filename();
+  // A compressed input's name loses its compression's extension first:
+  // station.txt.gz gives station.day.
+  for (const char* compressed : {".gz", ".zst", ".zstd"})
+    if (name.extension() == compressed) name.replace_extension();
   name.replace_extension(output_extension(options.output_format));
   if (options.output_dir) return (fs::path(*options.output_dir) / name).string();
   return (fs::path(input).parent_path() / name).string();

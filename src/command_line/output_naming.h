@@ -10,7 +10,8 @@ namespace precipconv {
 
 // The output file of one input: `--output`, or the input's name with the
 // extension of the output format (.day, .csv or .nc; added when there is
-// none), beside the input or in `--output-dir`.
+// none; a .gz, .zst or .zstd goes first), beside the input or in
+// `--output-dir`.
 std::string output_name_for(const std::string& input, const CommandLineOptions& options);
 
 std::string_view output_extension(OutputFormat format);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "command_line/file_conversion.h"
+#include "command_line/warning_counts.h"
 #include "output/calendar.h"
 #include "precipconv/formats.h"
 
@@ -13,6 +14,7 @@ namespace {
 const char* outcome_name(FileOutcome outcome) {
   switch (outcome) {
     case FileOutcome::converted: return "converted";
+    case FileOutcome::skipped: return "skipped";
     case FileOutcome::conversion_error: return "conversion_error";
     case FileOutcome::failed: break;
   }
@@ -75,6 +77,27 @@ void add_number(std::string& json, std::string_view name, std::int64_t value) {
   add_field(json, name, std::to_string(value));
 }
 
+// ", warnings: dates out of sync 1, incorrect total 84", or nothing.
+std::string warnings_text(const WarningCounts& warnings) {
+  std::string text;
+  for (const WarningKind kind : warning_kinds) {
+    if (warnings.of(kind) == 0) continue;
+    text += text.empty() ? ", warnings: " : ", ";
+    text += warning_kind_text(kind);
+    text += ' ';
+    text += std::to_string(warnings.of(kind));
+  }
+  return text;
+}
+
+// {"dates_out_of_sync":0,"incorrect_total":84}
+std::string warnings_json(const WarningCounts& warnings) {
+  std::string json = "{";
+  for (const WarningKind kind : warning_kinds)
+    add_number(json, warning_kind_name(kind), static_cast<std::int64_t>(warnings.of(kind)));
+  return json + "}";
+}
+
 }  // namespace
 
 std::string date_text_of(std::int32_t day) {
@@ -93,18 +116,40 @@ std::string date_text_of(std::int32_t day) {
 }
 
 std::string summary_text_line(const FileResult& result) {
-  if (result.outcome != FileOutcome::converted) return result.input + ": not converted\n";
+  if (result.outcome == FileOutcome::skipped) return result.input + ": skipped: " + result.reason + "\n";
+  if (result.outcome != FileOutcome::converted) return result.input + ": not converted: " + result.reason + "\n";
   const DayCounts& counts = result.conversion.counts;
   return result.input + ": " + date_text_of(counts.first_day) + " to " + date_text_of(counts.last_day) +
          ": days with precipitation " + std::to_string(counts.days_positive) + ", dry " +
-         std::to_string(counts.days_zero) + ", missing " + std::to_string(result.conversion.days_missing) + "\n";
+         std::to_string(counts.days_zero) + ", missing " + std::to_string(result.conversion.days_missing) +
+         warnings_text(result.warnings) + "\n";
+}
+
+void RunTally::add(const FileResult& result) {
+  switch (result.outcome) {
+    case FileOutcome::converted: ++converted; return;
+    case FileOutcome::skipped: ++skipped; return;
+    case FileOutcome::conversion_error:
+    case FileOutcome::failed: break;
+  }
+  ++failed;
+}
+
+std::string tally_text_line(const RunTally& tally) {
+  const std::size_t files = tally.converted + tally.skipped + tally.failed;
+  std::string line = std::to_string(files) + (files == 1 ? " file: " : " files: ") + std::to_string(tally.converted) +
+                     " converted";
+  if (tally.skipped > 0) line += ", " + std::to_string(tally.skipped) + " skipped";
+  if (tally.failed > 0) line += ", " + std::to_string(tally.failed) + " failed";
+  return line + "\n";
 }
 
 std::string summary_json_line(const FileResult& result) {
   const ConversionOutcome& conversion = result.conversion;
   std::string json = "{";
   add_field(json, "input", json_string(result.input));
-  add_field(json, "output", json_string(result.output));
+  const bool output_written = result.outcome == FileOutcome::converted || result.outcome == FileOutcome::skipped;
+  add_field(json, "output", output_written ? json_string(result.output) : "null");
   if (const InputFormat* format = find_input_format(result.format_type)) {
     add_number(json, "type", format->number);
     add_field(json, "format", json_string(format->name));
@@ -119,10 +164,15 @@ std::string summary_json_line(const FileResult& result) {
     add_number(json, "days_with_precipitation", conversion.counts.days_positive);
     add_number(json, "dry_days", conversion.counts.days_zero);
     add_number(json, "missing_days", conversion.days_missing);
+    add_field(json, "warnings", warnings_json(result.warnings));
+  }
+  // The bytes read of an input that stopped early are a buffer's worth, not
+  // where it stopped: "line" tells that.
+  if (result.conversion_ran && result.outcome == FileOutcome::converted) {
     add_number(json, "bytes", static_cast<std::int64_t>(conversion.input_bytes));
     add_number(json, "lines", static_cast<std::int64_t>(conversion.input_lines));
   }
-  if (result.outcome != FileOutcome::converted) {
+  if (result.outcome != FileOutcome::converted && result.outcome != FileOutcome::skipped) {
     if (result.conversion_ran) {
       add_number(json, "error_code", conversion.error_code);
       add_number(json, "line", conversion.line);

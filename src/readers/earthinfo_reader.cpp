@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "output/calendar.h"
@@ -150,7 +151,9 @@ bool check_stated_total(std::int32_t record_day, const RecordValues& values, std
   write_free_form(console, {"Incorrect Total Precip: ", day_text, hourly_sum, stated_total});
   write_free_form(console);
   report_warning(WarningKind::incorrect_total, input_unit, record_day,
-                 "incorrect total: the stated total does not match the sum of the hours");
+                 "incorrect total on " + std::string(day_text.data(), day_text.size()) + ": the hours add up to " +
+                     std::to_string(hourly_sum) + ", the stated total is " + std::to_string(stated_total) +
+                     " (hundredths of an inch)");
   mismatch = {hourly_sum, stated_total};
   return true;
 }

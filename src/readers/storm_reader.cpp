@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "output/calendar.h"
 #include "output/output_session.h"
@@ -155,7 +156,10 @@ class StormConversion {
     const DateText running_text = session_date_text(day_in_progress_);
     write_free_form(console, {running_text, hour_count_});
     report_warning(WarningKind::dates_out_of_sync, input_unit_, header_day_,
-                   "dates out of sync: the storm header's date and hour are not where the series stands");
+                   "dates out of sync: the storm header gives " + std::string(header_text.data(), header_text.size()) +
+                       " hour " + std::to_string(header_.hour()) + ", the series stands at " +
+                       std::string(running_text.data(), running_text.size()) + " hour " +
+                       std::to_string(hour_count_));
   }
 
   void refuse_overlong_storm() {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,8 @@ TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
       {{"-q"}, "no INPUT given"},
       {{"-o", "x.day", "st.txt", "no.txt"}, "--output takes one INPUT, not 2"},
       {{"-o", "x.day", "--output-dir", "out", "st.txt"}, "--output and --output-dir exclude each other"},
-      {{"-t", "4", "st.txt"}, "--type must be 1, 2, 3 or auto, not '4'"},
-      {{"--type=", "st.txt"}, "--type must be 1, 2, 3 or auto, not ''"},
+      {{"-t", "4", "st.txt"}, "--type must be 1 (storm), 2 (earthinfo), 3 (noaa) or auto (names in any case), not '4'"},
+      {{"--type=", "st.txt"}, "--type must be 1 (storm), 2 (earthinfo), 3 (noaa) or auto (names in any case), not ''"},
       {{"-j", "0", "st.txt"}, "--jobs must be a number from 1 to 256, not '0'"},
       {{"-j", "257", "st.txt"}, "--jobs must be a number from 1 to 256, not '257'"},
       {{"-j", "2x", "st.txt"}, "--jobs must be a number from 1 to 256, not '2x'"},
@@ -102,26 +104,39 @@ struct RunCase {
 };
 
 TEST(CommandLine, StatusMessagesAndSummaries) {
+  constexpr std::string_view notes_reason =
+      "cannot tell the format: the first lines, from 'just some words', fit no storm file (1), Earth Info file (2) "
+      "or NOAA file (3); give --type only if it is one";
   const std::string noaa_summary = "no.txt: 19910901 to 19910930: days with precipitation 1, dry 29, missing 0\n";
   const std::vector<RunCase> cases = {
       {{"no.txt"}, 0, noaa_summary, "", {"no.day"}},
       {{"-t", "3", "-q", "no.txt"}, 0, "", "", {"no.day"}},
       {{"-t", "noaa", "--output-dir", "sub", "no.txt"}, 0, noaa_summary, "", {"sub/no.day"}},
+      {{"-t", "NOAA", "-q", "no.txt"}, 0, "", "", {"no.day"}},
+      {{"--type=Earth-Info", "-q", "ei.txt"}, 0, "", "", {"ei.day"}},
+      {{"-t", "K7", "-q", "st.txt"},
+       0,
+       "",
+       "precipconv: st.txt: line 6: warning: dates out of sync: the storm header gives 19480705 hour 1, the series "
+       "stands at 19480704 hour 9\n",
+       {"st.day"}},
       {{"st.txt", "ei.txt", "no.txt"},
        0,
-       "st.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0\n"
+       "st.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0, warnings: dates out of sync 1\n"
        "ei.txt: 19940611 to 19940611: days with precipitation 1, dry 0, missing 0\n" +
-           noaa_summary,
-       "precipconv: st.txt: line 6: warning: dates out of sync: the storm header's date and hour are not where "
-       "the series stands\n",
+           noaa_summary + "3 files: 3 converted\n",
+       "precipconv: st.txt: line 6: warning: dates out of sync: the storm header gives 19480705 hour 1, the series "
+       "stands at 19480704 hour 9\n",
        {"ei.day", "no.day", "st.day"}},
       // One failed file does not stop the others.
       // (one job: the messages of several jobs come in the order they are found)
       {{"-j", "1", "missing.txt", "notes.txt", "no.txt"},
        1,
-       "missing.txt: not converted\nnotes.txt: not converted\n" + noaa_summary,
+       "missing.txt: not converted: cannot open: No such file or directory\n"
+       "notes.txt: not converted: " + std::string(notes_reason) + "\n" +
+           noaa_summary + "3 files: 1 converted, 2 failed\n",
        "precipconv: missing.txt: cannot open: No such file or directory\n"
-       "precipconv: notes.txt: cannot tell the format from the first lines; give --type 1, 2 or 3\n",
+       "precipconv: notes.txt: " + std::string(notes_reason) + "\n",
        {"no.day"}},
       {{"-q", "bad.txt"},
        1,
@@ -130,10 +145,12 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
        {}},
       {{"-q", "sub"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
       {{"-n", "-q", "-o", "old.day", "no.txt"}, 1, "", "precipconv: old.day: exists; not replaced (--no-clobber)\n", {}},
-      {{"--output-dir", "nowhere", "-q", "no.txt"},
+      // The output folder is made, with its parents, or the run fails once.
+      {{"--output-dir", "new/folder", "-q", "no.txt", "ei.txt"}, 0, "", "", {"new/folder/ei.day", "new/folder/no.day"}},
+      {{"--output-dir", "no.txt/folder", "no.txt", "ei.txt"},
        1,
        "",
-       "precipconv: nowhere/no.day: cannot create a file beside it: No such file or directory\n",
+       "precipconv: no.txt/folder: cannot make the output folder: Not a directory\n",
        {}},
       {{"-q", "-o", "sub", "no.txt"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
       // No console unit here: a file named like the console is a file.
@@ -225,7 +242,8 @@ TEST(CommandLine, HelpAndVersion) {
   const CommandLineRun help = run_command_line_in_process({"--help"});
   EXPECT_EQ(help.exit_status, 0);
   for (const char* option : {"--type", "--output ", "--output-dir", "--description", "--no-clobber", "--trace", "--plot",
-                             "--jobs", "--quiet", "--summary", "--help", "--version", "Exit status"})
+                             "--jobs", "--quiet", "--summary", "--help", "--version", "--skip-existing", "--verbose",
+                             "Exit status"})
     EXPECT_NE(help.stdout_bytes.find(option), std::string::npos) << option;
   EXPECT_EQ(help.stderr_bytes, "");
   const CommandLineRun version = run_command_line_in_process({"--version"});
@@ -257,7 +275,8 @@ TEST(CommandLine, StandardStreamsAndDescriptions) {
   EXPECT_EQ(named.stdout_bytes.substr(0, 66), "in.txt" + std::string(58, ' ') + "\r\n");
 }
 
-// Standard input from a pipe cannot be read twice: its format must be given.
+// Standard input from a pipe: its format is told from the first bytes read,
+// which the conversion then reads again.
 TEST(CommandLine, StandardInputFromAPipe) {
   const TempDir folder;
   for (const bool type_given : {false, true}) {
@@ -268,13 +287,41 @@ TEST(CommandLine, StandardInputFromAPipe) {
     std::vector<std::string> arguments = {"-q", "-o", "piped.day", "-"};
     if (type_given) arguments.insert(arguments.begin(), {"-t", "3"});
     const CommandLineRun run = run_command_line_on(arguments, ends[0]);
-    EXPECT_EQ(run.exit_status, type_given ? 0 : 1);
-    EXPECT_EQ(run.stderr_bytes, type_given ? ""
-                                           : "precipconv: -: cannot tell the format of a stream that cannot be "
-                                             "read twice; give --type 1, 2 or 3\n");
-    EXPECT_EQ(std::filesystem::exists("piped.day"), type_given);
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+    EXPECT_EQ(read_file("piped.day"),
+              std::string(64, ' ') + "\r\n1991 9 3 0 0 0 0 12 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
     ::close(ends[0]);
   }
+}
+
+// A rerun with --skip-existing keeps the outputs not older than their inputs
+// and converts the rest; skipped files are no failure, and -q keeps the JSON
+// lines.
+TEST(CommandLine, RerunsSkipFinishedOutputs) {
+  const TempDir folder;
+  write_inputs();
+  ASSERT_EQ(run_command_line_in_process({"-q", "no.txt", "ei.txt", "bad.txt"}).exit_status, 1);
+  write_file("bad.txt", storm_sample);  // mended
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time("no.txt", now - std::chrono::hours(1));
+  std::filesystem::last_write_time("ei.txt", now + std::chrono::hours(1));  // changed since its output
+  const std::string no_output = read_file("no.day");
+  write_file("no.day", "kept\r\n");
+  std::filesystem::last_write_time("no.day", now);
+
+  const CommandLineRun run = run_command_line_in_process({"--skip-existing", "-j", "1", "no.txt", "ei.txt", "bad.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+  EXPECT_EQ(run.stdout_bytes,
+            "no.txt: skipped: no.day is not older than its input\n"
+            "ei.txt: 19940611 to 19940611: days with precipitation 1, dry 0, missing 0\n"
+            "bad.txt: 19480704 to 19480704: days with precipitation 1, dry 0, missing 0, warnings: dates out of sync 1\n"
+            "3 files: 2 converted, 1 skipped\n");
+  EXPECT_EQ(read_file("no.day"), "kept\r\n");
+
+  const CommandLineRun json = run_command_line_in_process({"--skip-existing", "-q", "--summary", "json", "no.txt"});
+  EXPECT_EQ(json.exit_status, 0);
+  EXPECT_EQ(json.stdout_bytes,
+            "{\"input\":\"no.txt\",\"output\":\"no.day\",\"type\":null,\"format\":null,\"outcome\":\"skipped\"}\n");
 }
 
 TEST(CommandLine, JsonSummary) {
@@ -285,12 +332,12 @@ TEST(CommandLine, JsonSummary) {
   EXPECT_EQ(run.stdout_bytes,
             "{\"input\":\"no.txt\",\"output\":\"no.day\",\"type\":3,\"format\":\"noaa\",\"outcome\":\"converted\","
             "\"first_date\":\"19910901\",\"last_date\":\"19910930\",\"days_with_precipitation\":1,\"dry_days\":29,"
-            "\"missing_days\":0,\"bytes\":56,\"lines\":5}\n"
-            "{\"input\":\"bad.txt\",\"output\":\"bad.day\",\"type\":1,\"format\":\"storm\",\"outcome\":"
+            "\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"bytes\":56,\"lines\":5}\n"
+            "{\"input\":\"bad.txt\",\"output\":null,\"type\":1,\"format\":\"storm\",\"outcome\":"
             "\"conversion_error\",\"first_date\":\"00000000\",\"last_date\":\"00000000\",\"days_with_precipitation\":0,"
-            "\"dry_days\":0,\"missing_days\":0,\"bytes\":64,\"lines\":4,\"error_code\":2,\"line\":4,\"reason\":"
+            "\"dry_days\":0,\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"error_code\":2,\"line\":4,\"reason\":"
             "\"conversion error 2: storm value record is not a number\"}\n"
-            "{\"input\":\"nope\",\"output\":\"nope.day\",\"type\":null,\"format\":null,\"outcome\":\"failed\","
+            "{\"input\":\"nope\",\"output\":null,\"type\":null,\"format\":null,\"outcome\":\"failed\","
             "\"reason\":\"cannot open: No such file or directory\"}\n");
 }
 

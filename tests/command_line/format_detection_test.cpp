@@ -70,3 +70,36 @@ TEST(FormatDetection, TheExamplesAreToldApart) {
 
 }  // namespace
 }  // namespace precipconv::testing
+
+namespace precipconv::testing {
+namespace {
+
+// What a sample of no format shows, said in the message instead of a bare
+// "cannot tell".
+TEST(FormatDetection, WhatAnUnknownInputShows) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "is empty: there is nothing to convert"},
+      {"\r\n  \n", "holds only blank lines: there is nothing to convert"},
+      {"\xef\xbb\xbf" "4 1991 9 1991 9\r\n",
+       "starts with a UTF-8 byte order mark, which no input format has; remove those 3 bytes first"},
+      {"\xff\xfe" "4\0 \0", "is UTF-16 text; the input formats are ASCII text: convert it first (iconv -f UTF-16 -t ASCII)"},
+      {std::string("4 1991\0\x01\x02", 9), "holds binary data, not the text of an input format"},
+      {"\nSTATION,DATE,HPCP\r\n",
+       "cannot tell the format: the first lines, from 'STATION,DATE,HPCP', fit no storm file (1), Earth Info file (2) "
+       "or NOAA file (3); give --type only if it is one"},
+      {"caf\xc3\xa9 " + std::string(50, 'x') + "\n",
+       "cannot tell the format: the first lines, from 'caf?? " + std::string(34, 'x') +
+           "...', fit no storm file (1), Earth Info file (2) or NOAA file (3); give --type only if it is one"},
+  };
+  for (const auto& [sample, reason] : cases) {
+    SCOPED_TRACE(sample);
+    EXPECT_EQ(detect_format(sample, true), 0);
+    EXPECT_EQ(unknown_format_reason(sample, true), reason);
+  }
+  // A first line longer than a cut sample is shown all the same.
+  EXPECT_EQ(unknown_format_reason(std::string(5000, 'y'), false).substr(0, 54),
+            "cannot tell the format: the first lines, from 'yyyyyyy");
+}
+
+}  // namespace
+}  // namespace precipconv::testing
