@@ -1,0 +1,21 @@
+#pragma once
+// The unit of the amounts in an output file, and amounts in it.
+#include <cstdint>
+#include <string_view>
+
+namespace precipconv {
+
+enum class AmountUnit {
+  hundredths_of_inch,  // the unit of the daily file
+  inches,
+  millimetres,  // 1 hundredth of an inch = 0.254 mm exactly
+};
+
+// The amount of `hundredths` hundredths of an inch in `unit`, correctly
+// rounded: the exact value is formed in integers and divided once.
+double amount_in_unit(std::int64_t hundredths, AmountUnit unit);
+
+// The unit as udunits spells it ("0.01 in", "in", "mm").
+std::string_view udunits_text(AmountUnit unit);
+
+}  // namespace precipconv

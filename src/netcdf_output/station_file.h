@@ -1,0 +1,32 @@
+#pragma once
+// The layout of a station file, after the CF conventions' discrete sampling
+// geometries (featureType timeSeries, one station):
+//
+//   dimensions: time (every day from the record's first to its last), hour = 24, nv = 2
+//   int time(time)              days since an epoch, calendar "standard" or "julian" (time_axis.h)
+//   int time_bnds(time, nv)     the day from its start to the next day's start
+//   int hour(hour)              1 to 24; hour 1 is the first hour of the day
+//   string station_id           cf_role = "timeseries_id"
+//   double precipitation(time, hour)       the hourly amounts
+//   double daily_precipitation(time)       the exact sum of the hours, cell_methods "time: sum"
+//   double stated_daily_precipitation(time)  the input's stated total where it differs
+//   byte day_status(time)       0 wet, 1 dry, 2 missing
+//
+// Amounts are doubles in the chosen unit (amount_unit.h): hundredths stay
+// whole numbers, inches and millimetres are the correctly rounded decimal
+// value, and the fill value (9.96921e36) can never be an amount, as an
+// integer fill value could be one of an input's hours. Amounts of missing
+// days are the fill value; xarray shows them as NaN.
+#include <string>
+
+#include "netcdf_output/amount_unit.h"
+#include "netcdf_output/day_record.h"
+#include "netcdf_output/netcdf_day_writer.h"
+
+namespace precipconv {
+
+// Creates the file at `path` and writes the record into it.
+void write_station_file(const std::string& path, AmountUnit unit, const StationAttributes& attributes,
+                        const DayRecord& record);
+
+}  // namespace precipconv
