@@ -1,6 +1,7 @@
 #include "netcdf_output/netcdf_file.h"
 
 #include <netcdf.h>
+#include <netcdf_mem.h>
 
 #include <stdexcept>
 #include <system_error>
@@ -21,8 +22,10 @@ void check_netcdf(int status, std::string_view what) {
   throw std::runtime_error(message);
 }
 
-NetcdfFile::NetcdfFile(const std::string& path) : path_(path) {
-  check_netcdf(nc_create(path.c_str(), NC_NETCDF4 | NC_CLOBBER, &id_), path_ + ": cannot create");
+NetcdfFile::NetcdfFile(const std::string& name) : path_(name) {
+  // The memory grows as the file does; this is a small file's size.
+  constexpr std::size_t initial_size = 64 * 1024;
+  check_netcdf(nc_create_mem(name.c_str(), NC_NETCDF4, initial_size, &id_), path_ + ": cannot create");
 }
 
 NetcdfFile::~NetcdfFile() {
@@ -92,10 +95,16 @@ void NetcdfFile::write_string(int variable, const std::string& text) {
   check_netcdf(nc_put_var_string(id_, variable, &value), path_ + ": cannot write");
 }
 
-void NetcdfFile::close() {
+FileBytes NetcdfFile::close() {
   const int id = id_;
   id_ = -1;
-  check_netcdf(nc_close(id), path_ + ": cannot close");
+  NC_memio memio{};
+  const int status = nc_close_memio(id, &memio);
+  FileBytes bytes;
+  bytes.memory.reset(memio.memory);
+  bytes.size = memio.size;
+  check_netcdf(status, path_ + ": cannot close");
+  return bytes;
 }
 
 }  // namespace precipconv

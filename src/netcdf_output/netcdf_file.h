@@ -1,9 +1,17 @@
 #pragma once
-// A NetCDF-4 file being created, over the netCDF C library: each call checks
-// its status and throws with the library's own message. The library is not
-// thread-safe, so a file is used only under netcdf_library_lock().
+// A NetCDF-4 file being created in memory, over the netCDF C library: each
+// call checks its status and throws with the library's own message. The
+// library is not thread-safe, so a file is used only under
+// netcdf_library_lock().
+//
+// The file is made in memory and its bytes handed out at the end because the
+// library (through HDF5) resolves the path it creates and cannot create a file
+// through the descriptor path of an unnamed file (/proc/self/fd/N); the bytes
+// go to any path or descriptor.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -20,10 +28,17 @@ std::mutex& netcdf_library_lock();
 // std::runtime_error otherwise; both say `what` and nc_strerror's text.
 void check_netcdf(int status, std::string_view what);
 
+// The bytes of a finished file, in memory the library allocated.
+struct FileBytes {
+  std::unique_ptr<void, decltype(&std::free)> memory{nullptr, &std::free};
+  std::size_t size = 0;
+};
+
 class NetcdfFile {
  public:
-  // Creates (or replaces) the file at `path` as NetCDF-4, in define mode.
-  explicit NetcdfFile(const std::string& path);
+  // Starts a NetCDF-4 file in memory, in define mode; `name` names it in
+  // messages.
+  explicit NetcdfFile(const std::string& name);
   ~NetcdfFile();
   NetcdfFile(const NetcdfFile&) = delete;
   NetcdfFile& operator=(const NetcdfFile&) = delete;
@@ -46,8 +61,8 @@ class NetcdfFile {
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const signed char* values);
   void write_string(int variable, const std::string& text);
-  // Writes everything out and closes the file; a failure throws.
-  void close();
+  // Closes the file and hands out its bytes; a failure throws.
+  FileBytes close();
 
  private:
   std::string path_;

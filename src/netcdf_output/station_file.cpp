@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "netcdf_output/file_bytes.h"
 #include "netcdf_output/netcdf_file.h"
 #include "netcdf_output/time_axis.h"
 
@@ -198,11 +199,9 @@ void check_calendar_range(const DayRecord& record) {
   }
 }
 
-}  // namespace
-
-void write_station_file(const std::string& path, AmountUnit unit, const StationAttributes& attributes,
-                        const DayRecord& record) {
-  check_calendar_range(record);
+// The file's bytes, made in memory under the library's lock.
+FileBytes station_file_bytes(const std::string& path, AmountUnit unit, const StationAttributes& attributes,
+                             const DayRecord& record) {
   const TimeAxis axis = time_axis_for(record.first_day(), record.last_day());
   const std::size_t chunk_days = std::clamp(static_cast<std::size_t>(record.span_days()), std::size_t{1}, block_days);
   const std::lock_guard<std::mutex> lock(netcdf_library_lock());
@@ -215,7 +214,16 @@ void write_station_file(const std::string& path, AmountUnit unit, const StationA
   for (std::size_t h = 0; h < hours_per_day; ++h) hours[h] = static_cast<std::int32_t>(h + 1);
   file.write(v.hour, std::array{std::size_t{0}}, std::array{hours_per_day}, hours.data());
   write_days(file, v, record, unit, axis);
-  file.close();
+  return file.close();
+}
+
+}  // namespace
+
+void write_station_file(const std::string& path, AmountUnit unit, const StationAttributes& attributes,
+                        const DayRecord& record) {
+  check_calendar_range(record);
+  const FileBytes bytes = station_file_bytes(path, unit, attributes, record);
+  write_file_bytes(path, bytes.memory.get(), bytes.size);
 }
 
 }  // namespace precipconv
