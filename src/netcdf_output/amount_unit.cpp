@@ -28,4 +28,16 @@ std::string_view udunits_text(AmountUnit unit) {
   return "0.01 in";
 }
 
+std::optional<double> scale_factor(AmountUnit unit) {
+  switch (unit) {
+    case AmountUnit::hundredths_of_inch:
+      return std::nullopt;
+    case AmountUnit::inches:
+      return 0.01;
+    case AmountUnit::millimetres:
+      return 0.254;
+  }
+  return std::nullopt;
+}
+
 }  // namespace precipconv

@@ -1,6 +1,7 @@
 #pragma once
 // The unit of the amounts in an output file, and amounts in it.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace precipconv {
@@ -17,5 +18,9 @@ double amount_in_unit(std::int64_t hundredths, AmountUnit unit);
 
 // The unit as udunits spells it ("0.01 in", "in", "mm").
 std::string_view udunits_text(AmountUnit unit);
+
+// The factor that turns a stored whole number of hundredths into the unit
+// (the CF scale_factor); none for hundredths themselves.
+std::optional<double> scale_factor(AmountUnit unit);
 
 }  // namespace precipconv

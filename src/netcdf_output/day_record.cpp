@@ -9,6 +9,7 @@ void DayRecord::add_day(const Day& day) {
   const auto delivery = static_cast<std::uint32_t>(numbers_.size());
   numbers_.push_back(day.number);
   hours_.insert(hours_.end(), day.hours.begin(), day.hours.end());
+  for (const std::int32_t h : day.hours) lowest_hour_ = std::min(lowest_hour_, h);
   wet_.push_back(day.wet() ? 1 : 0);
   if (day.stated_total != nullptr) stated_.push_back({delivery, day.stated_total->stated});
   widen_span(day.number, day.number);
@@ -35,6 +36,13 @@ std::vector<std::uint32_t> DayRecord::deliveries_by_day() const {
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return numbers_[a] < numbers_[b]; });
   return order;
+}
+
+std::vector<std::int32_t> DayRecord::distinct_hours() const {
+  std::vector<std::int32_t> values = hours_;
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
 }
 
 HourValues DayRecord::hours(std::uint32_t delivery) const {

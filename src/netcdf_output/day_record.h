@@ -23,6 +23,10 @@ class DayRecord {
   std::int32_t first_day() const { return first_; }
   std::int32_t last_day() const { return last_; }
   std::int64_t span_days() const;
+  // The lowest hour value delivered (int32 max when none was).
+  std::int32_t lowest_hour() const { return lowest_hour_; }
+  // Every hour value delivered, sorted, each once.
+  std::vector<std::int32_t> distinct_hours() const;
 
   // The deliveries ordered by day number; of a day delivered more than once
   // the later delivery comes after the earlier one, so it wins when they are
@@ -50,6 +54,7 @@ class DayRecord {
   std::vector<Stated> stated_;  // in delivery order
   std::int32_t first_ = std::numeric_limits<std::int32_t>::max();
   std::int32_t last_ = std::numeric_limits<std::int32_t>::min();
+  std::int32_t lowest_hour_ = std::numeric_limits<std::int32_t>::max();
 };
 
 }  // namespace precipconv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,7 @@ constexpr std::int32_t last_calendar_day = 2958525;
 constexpr std::size_t block_days = 3653;
 
 constexpr double fill_amount = NC_FILL_DOUBLE;
+constexpr std::int32_t lowest_int32 = std::numeric_limits<std::int32_t>::min();
 constexpr signed char status_wet = 0;
 constexpr signed char status_dry = 1;
 constexpr signed char status_missing = 2;
@@ -31,12 +33,38 @@ struct Variables {
   int time, time_bounds, hour, station, hourly, daily, stated, status;
 };
 
+// The fill value of the hours: the lowest int32 that no delivered hour holds
+// (the lowest int32 itself but for an input that has it).
+std::int32_t hour_fill_value(const DayRecord& record) {
+  if (record.lowest_hour() > lowest_int32) return lowest_int32;
+  std::int32_t fill = lowest_int32;
+  for (const std::int32_t value : record.distinct_hours()) {
+    if (value != fill) break;
+    ++fill;
+  }
+  return fill;
+}
+
 void put_amount_attributes(NetcdfFile& file, int variable, AmountUnit unit, std::string_view long_name) {
   file.put_text(variable, "long_name", long_name);
   file.put_text(variable, "units", udunits_text(unit));
+  file.put_text(variable, "coordinates", "station_id");
+}
+
+void put_double_fill(NetcdfFile& file, int variable) {
   const std::array<double, 1> fill{fill_amount};
   file.put_doubles(variable, "_FillValue", fill);
-  file.put_text(variable, "coordinates", "station_id");
+}
+
+// The hours are stored as the input's hundredths, exactly; a scale_factor
+// turns them into inches or millimetres where a reader decodes them.
+void put_hourly_attributes(NetcdfFile& file, int variable, AmountUnit unit, std::int32_t fill) {
+  file.put_text(variable, "standard_name", "lwe_thickness_of_precipitation_amount");
+  put_amount_attributes(file, variable, unit, "precipitation of each hour");
+  if (const std::optional<double> factor = scale_factor(unit)) {
+    file.put_doubles(variable, "scale_factor", std::array{*factor});
+  }
+  file.put_ints(variable, "_FillValue", std::array{fill});
 }
 
 int define_time(NetcdfFile& file, int time_dim, const TimeAxis& axis) {
@@ -77,7 +105,8 @@ int define_status(NetcdfFile& file, int time_dim) {
   return status;
 }
 
-Variables define_variables(NetcdfFile& file, const TimeAxis& axis, AmountUnit unit, std::size_t chunk_days) {
+Variables define_variables(NetcdfFile& file, const TimeAxis& axis, AmountUnit unit, std::size_t chunk_days,
+                           std::int32_t hour_fill) {
   const int time_dim = file.define_dimension("time", NC_UNLIMITED);
   const int hour_dim = file.define_dimension("hour", hours_per_day);
   const int bounds_dim = file.define_dimension("nv", 2);
@@ -87,18 +116,19 @@ Variables define_variables(NetcdfFile& file, const TimeAxis& axis, AmountUnit un
   v.hour = define_hour(file, hour_dim);
   v.station = define_station(file);
 
-  v.hourly = file.define_variable("precipitation", NC_DOUBLE, std::array{time_dim, hour_dim});
-  file.put_text(v.hourly, "standard_name", "lwe_thickness_of_precipitation_amount");
-  put_amount_attributes(file, v.hourly, unit, "precipitation of each hour");
+  v.hourly = file.define_variable("precipitation", NC_INT, std::array{time_dim, hour_dim});
+  put_hourly_attributes(file, v.hourly, unit, hour_fill);
 
   v.daily = file.define_variable("daily_precipitation", NC_DOUBLE, std::array{time_dim});
   file.put_text(v.daily, "standard_name", "lwe_thickness_of_precipitation_amount");
   file.put_text(v.daily, "cell_methods", "time: sum");
   put_amount_attributes(file, v.daily, unit, "precipitation of the day, the exact sum of its hours");
+  put_double_fill(file, v.daily);
 
   v.stated = file.define_variable("stated_daily_precipitation", NC_DOUBLE, std::array{time_dim});
   put_amount_attributes(file, v.stated, unit,
                         "total the input states for the day where it differs from the sum of its hours");
+  put_double_fill(file, v.stated);
 
   v.status = define_status(file, time_dim);
 
@@ -130,11 +160,11 @@ void put_global_attributes(NetcdfFile& file, const StationAttributes& attributes
 // The values of `block` days from day `first` on, as they go into the file.
 class DayBlock {
  public:
-  DayBlock(std::int32_t first, std::size_t days, const TimeAxis& axis)
+  DayBlock(std::int32_t first, std::size_t days, const TimeAxis& axis, std::int32_t hour_fill)
       : first_(first),
         time_(days),
         bounds_(days * 2),
-        hourly_(days * hours_per_day, fill_amount),
+        hourly_(days * hours_per_day, hour_fill),
         daily_(days, fill_amount),
         stated_(days, fill_amount),
         status_(days, status_missing) {
@@ -149,7 +179,7 @@ class DayBlock {
   void place(const DayRecord& record, std::uint32_t delivery, AmountUnit unit) {
     const auto i = static_cast<std::size_t>(record.number(delivery) - first_);
     const HourValues hours = record.hours(delivery);
-    for (std::size_t h = 0; h < hours_per_day; ++h) hourly_[i * hours_per_day + h] = amount_in_unit(hours[h], unit);
+    std::copy(hours.begin(), hours.end(), hourly_.begin() + static_cast<std::ptrdiff_t>(i * hours_per_day));
     daily_[i] = amount_in_unit(record.hours_sum(delivery), unit);
     const std::optional<std::int64_t> stated = record.stated_total(delivery);
     stated_[i] = stated ? amount_in_unit(*stated, unit) : fill_amount;
@@ -170,7 +200,7 @@ class DayBlock {
   std::int32_t first_;
   std::vector<std::int32_t> time_;
   std::vector<std::int32_t> bounds_;
-  std::vector<double> hourly_;
+  std::vector<std::int32_t> hourly_;
   std::vector<double> daily_;
   std::vector<double> stated_;
   std::vector<signed char> status_;
@@ -179,14 +209,14 @@ class DayBlock {
 // Every day of the span, block by block; a day delivered twice keeps its
 // later delivery.
 void write_days(NetcdfFile& file, const Variables& v, const DayRecord& record, AmountUnit unit,
-                const TimeAxis& axis) {
+                const TimeAxis& axis, std::int32_t hour_fill) {
   const std::vector<std::uint32_t> order = record.deliveries_by_day();
   auto next = order.begin();
   const auto span = static_cast<std::size_t>(record.span_days());
   for (std::size_t offset = 0; offset < span; offset += block_days) {
     const std::size_t days = std::min(block_days, span - offset);
     const std::int32_t first = record.first_day() + static_cast<std::int32_t>(offset);
-    DayBlock block(first, days, axis);
+    DayBlock block(first, days, axis, hour_fill);
     const std::int64_t end = std::int64_t{first} + static_cast<std::int64_t>(days);
     for (; next != order.end() && record.number(*next) < end; ++next) block.place(record, *next, unit);
     block.write(file, v, offset);
@@ -207,13 +237,14 @@ FileBytes station_file_bytes(const std::string& path, AmountUnit unit, const Sta
   const std::lock_guard<std::mutex> lock(netcdf_library_lock());
   NetcdfFile file(path);
   put_global_attributes(file, attributes);
-  const Variables v = define_variables(file, axis, unit, chunk_days);
+  const std::int32_t hour_fill = hour_fill_value(record);
+  const Variables v = define_variables(file, axis, unit, chunk_days, hour_fill);
   file.end_definitions();
   file.write_string(v.station, attributes.station_id);
   std::array<std::int32_t, hours_per_day> hours{};
   for (std::size_t h = 0; h < hours_per_day; ++h) hours[h] = static_cast<std::int32_t>(h + 1);
   file.write(v.hour, std::array{std::size_t{0}}, std::array{hours_per_day}, hours.data());
-  write_days(file, v, record, unit, axis);
+  write_days(file, v, record, unit, axis, hour_fill);
   return file.close();
 }
 

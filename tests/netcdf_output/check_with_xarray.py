@@ -30,7 +30,9 @@ def expected_hourly(to_unit):
     return values
 
 
-def check(path, year, to_unit, units):
+def check(path, year, hour_in_unit, to_unit, units):
+    """hour_in_unit: an hour as xarray decodes it (hundredths times the
+    scale factor); to_unit: a daily amount as written (correctly rounded)."""
     with xr.open_dataset(path) as ds:
         labels = [label.format(year) for label in LABELS]
         time = ds["time"]
@@ -43,7 +45,7 @@ def check(path, year, to_unit, units):
             shown = [t.strftime("%Y-%m-%d") for t in time.values]
         assert shown == labels, shown
 
-        np.testing.assert_array_equal(ds["precipitation"].values, expected_hourly(to_unit))
+        np.testing.assert_array_equal(ds["precipitation"].values, expected_hourly(hour_in_unit))
         daily = [to_unit(17), 0.0, to_unit(7), np.nan, np.nan, to_unit(30)]
         np.testing.assert_array_equal(ds["daily_precipitation"].values, daily)
         stated = ds["stated_daily_precipitation"].values
@@ -69,8 +71,8 @@ def main():
     writer, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
     subprocess.run([writer, folder], check=True)
-    check(os.path.join(folder, "standard.nc"), 2000, lambda h: float(h), "0.01 in")
-    check(os.path.join(folder, "julian.nc"), 1900, lambda h: h * 254 / 1000, "mm")
+    check(os.path.join(folder, "standard.nc"), 2000, float, float, "0.01 in")
+    check(os.path.join(folder, "julian.nc"), 1900, lambda h: h * 0.254, lambda h: h * 254 / 1000, "mm")
     print("xarray shows both calendars' labels and values as written")
 
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -66,12 +67,27 @@ class ReadFile {
     }
     return values;
   }
-  std::vector<int> ints(const char* name) const {
-    std::vector<int> values(days());
+  std::vector<int> ints(const char* name, std::size_t per_day = 1) const {
+    std::vector<int> values(days() * per_day);
     if (!values.empty()) {
       EXPECT_EQ(nc_get_var_int(id_, variable(name), values.data()), NC_NOERR) << name;
     }
     return values;
+  }
+  std::vector<int> ints_attribute(const char* variable_name, const char* attribute) const {
+    std::size_t length = 0;
+    EXPECT_EQ(nc_inq_attlen(id_, variable(variable_name), attribute, &length), NC_NOERR) << attribute;
+    std::vector<int> values(length);
+    EXPECT_EQ(nc_get_att_int(id_, variable(variable_name), attribute, values.data()), NC_NOERR) << attribute;
+    return values;
+  }
+  bool has_attribute(const char* variable_name, const char* attribute) const {
+    return nc_inq_attid(id_, variable(variable_name), attribute, nullptr) == NC_NOERR;
+  }
+  double double_attribute(const char* variable_name, const char* attribute) const {
+    double value = 0;
+    EXPECT_EQ(nc_get_att_double(id_, variable(variable_name), attribute, &value), NC_NOERR) << attribute;
+    return value;
   }
   std::string station_id() const {
     char* value = nullptr;
@@ -107,6 +123,7 @@ class StationFile : public ::testing::Test {
 };
 
 const double fill = NC_FILL_DOUBLE;
+const int lowest_int = std::numeric_limits<int>::min();
 
 TEST_F(StationFile, HoldsEveryDayOfTheSpanWithItsStatusHoursAndTotals) {
   const std::string file = path("sample.nc");
@@ -124,13 +141,14 @@ TEST_F(StationFile, HoldsEveryDayOfTheSpanWithItsStatusHoursAndTotals) {
   EXPECT_EQ(nc.doubles("daily_precipitation"), (std::vector<double>{17, 0, 7, fill, fill, 30}));
   EXPECT_EQ(nc.doubles("stated_daily_precipitation"), (std::vector<double>{fill, fill, 9, fill, fill, fill}));
 
-  const std::vector<double> hourly = nc.doubles("precipitation", hours_per_day);
-  std::vector<double> expected(hourly.size(), 0.0);
-  std::fill(expected.begin() + 3 * 24, expected.begin() + 5 * 24, fill);
+  const std::vector<int> hourly = nc.ints("precipitation", hours_per_day);
+  std::vector<int> expected(hourly.size(), 0);
+  std::fill(expected.begin() + 3 * 24, expected.begin() + 5 * 24, lowest_int);
   for (const testing::SampleHour& h : testing::sample_wet_hours) {
     expected[static_cast<std::size_t>(h.day_offset) * 24 + h.hour - 1] = h.value;
   }
   EXPECT_EQ(hourly, expected);
+  EXPECT_EQ(nc.ints_attribute("precipitation", "_FillValue"), std::vector<int>{lowest_int});
 
   EXPECT_EQ(nc.station_id(), "st042");
   EXPECT_EQ(nc.text(nullptr, "description"), "Station 42, leap days");
@@ -150,14 +168,17 @@ TEST_F(StationFile, A29February1900TakesTheJulianCalendar) {
 }
 
 TEST_F(StationFile, AmountsAreInTheChosenUnit) {
+  // The hours stay hundredths with a scale factor; the daily totals are the
+  // unit's values.
   struct Case {
     AmountUnit unit;
     std::string_view units;
-    double hour_of_29;
+    double scale_factor;  // 0: none
+    double total_of_30;
   };
-  const Case cases[] = {{AmountUnit::hundredths_of_inch, "0.01 in", 29.0},
-                        {AmountUnit::inches, "in", 0.29},
-                        {AmountUnit::millimetres, "mm", 7.366}};
+  const Case cases[] = {{AmountUnit::hundredths_of_inch, "0.01 in", 0, 30.0},
+                        {AmountUnit::inches, "in", 0.01, 0.3},
+                        {AmountUnit::millimetres, "mm", 0.254, 7.62}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units);
     const std::string file = path(std::string(c.units) + ".nc");
@@ -167,7 +188,12 @@ TEST_F(StationFile, AmountsAreInTheChosenUnit) {
     for (const char* name : {"precipitation", "daily_precipitation", "stated_daily_precipitation"}) {
       EXPECT_EQ(nc.text(name, "units"), c.units) << name;
     }
-    EXPECT_EQ(nc.doubles("precipitation", hours_per_day)[5 * 24 + 1], c.hour_of_29);
+    EXPECT_EQ(nc.ints("precipitation", hours_per_day)[5 * 24 + 1], 29);
+    EXPECT_EQ(nc.has_attribute("precipitation", "scale_factor"), c.scale_factor != 0);
+    if (c.scale_factor != 0) {
+      EXPECT_EQ(nc.double_attribute("precipitation", "scale_factor"), c.scale_factor);
+    }
+    EXPECT_EQ(nc.doubles("daily_precipitation")[5], c.total_of_30);
   }
 }
 
@@ -190,6 +216,28 @@ TEST_F(StationFile, OutOfOrderDaysArePlacedOnTheAxisAndALaterDeliveryWins) {
   EXPECT_EQ(nc.days(), std::size_t{4});
   EXPECT_EQ(nc.ints("day_status"), (std::vector<int>{1, 2, 2, 0}));
   EXPECT_EQ(nc.doubles("daily_precipitation"), (std::vector<double>{0, fill, fill, 6}));
+}
+
+TEST_F(StationFile, TheHoursFillValueIsNoHourOfTheInput) {
+  // A storm file may hold the lowest int32 as a value: the fill value moves
+  // past it, so that hour still reads as delivered and a missing day as
+  // missing.
+  const std::string file = path("fill.nc");
+  NetcdfDayWriter sink = writer(file);
+  std::array<std::int32_t, hours_per_day> hours{};
+  hours[0] = lowest_int;
+  hours[1] = lowest_int + 1;
+  hours[2] = lowest_int + 3;
+  deliver_day(sink, 1000, hours);
+  sink.take_missing(1001, 1);
+  sink.finish();
+
+  ReadFile nc(file);
+  const int fill_value = lowest_int + 2;
+  EXPECT_EQ(nc.ints_attribute("precipitation", "_FillValue"), std::vector<int>{fill_value});
+  const std::vector<int> hourly = nc.ints("precipitation", hours_per_day);
+  EXPECT_EQ(std::vector<int>(hourly.begin(), hourly.begin() + 3), (std::vector<int>{lowest_int, lowest_int + 1, lowest_int + 3}));
+  EXPECT_EQ(std::count(hourly.begin() + 24, hourly.end(), fill_value), 24);
 }
 
 TEST_F(StationFile, ALongRecordIsWrittenBlockByBlock) {
@@ -308,10 +356,11 @@ TEST_F(StationFile, NcdumpShowsTheCfLayout) {
       "\t\ttime:bounds = \"time_bnds\" ;",
       "\tstring station_id ;",
       "\t\tstation_id:cf_role = \"timeseries_id\" ;",
-      "\tdouble precipitation(time, hour) ;",
       "\t\tprecipitation:standard_name = \"lwe_thickness_of_precipitation_amount\" ;",
       "\t\tprecipitation:units = \"0.01 in\" ;",
-      "\t\tprecipitation:_FillValue = 9.96920996838687e+36 ;",
+      "\tint precipitation(time, hour) ;",
+      "\t\tprecipitation:_FillValue = -2147483648 ;",
+      "\t\tdaily_precipitation:_FillValue = 9.96920996838687e+36 ;",
       "\t\tprecipitation:_ChunkSizes = 6, 24 ;",
       "\t\tprecipitation:_DeflateLevel = 4 ;",
       "\t\tprecipitation:_Shuffle = \"true\" ;",
