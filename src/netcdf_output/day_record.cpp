@@ -7,8 +7,10 @@ namespace precipconv {
 
 void DayRecord::add_day(const Day& day) {
   const auto delivery = static_cast<std::uint32_t>(numbers_.size());
+  if (delivery % days_per_block == 0) hour_blocks_.push_back(std::make_unique<HourBlock>());
   numbers_.push_back(day.number);
-  hours_.insert(hours_.end(), day.hours.begin(), day.hours.end());
+  std::copy(day.hours.begin(), day.hours.end(),
+            hour_blocks_.back()->begin() + static_cast<std::ptrdiff_t>(delivery % days_per_block * hours_per_day));
   for (const std::int32_t h : day.hours) lowest_hour_ = std::min(lowest_hour_, h);
   wet_.push_back(day.wet() ? 1 : 0);
   if (day.stated_total != nullptr) stated_.push_back({delivery, day.stated_total->stated});
@@ -39,14 +41,20 @@ std::vector<std::uint32_t> DayRecord::deliveries_by_day() const {
 }
 
 std::vector<std::int32_t> DayRecord::distinct_hours() const {
-  std::vector<std::int32_t> values = hours_;
+  std::vector<std::int32_t> values;
+  values.reserve(numbers_.size() * hours_per_day);
+  for (std::uint32_t delivery = 0; delivery < numbers_.size(); ++delivery) {
+    const HourValues day_hours = hours(delivery);
+    values.insert(values.end(), day_hours.begin(), day_hours.end());
+  }
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   return values;
 }
 
 HourValues DayRecord::hours(std::uint32_t delivery) const {
-  return HourValues{hours_.data() + std::size_t{delivery} * hours_per_day, hours_per_day};
+  const HourBlock& block = *hour_blocks_[delivery / days_per_block];
+  return HourValues{block.data() + delivery % days_per_block * hours_per_day, hours_per_day};
 }
 
 std::int64_t DayRecord::hours_sum(std::uint32_t delivery) const {

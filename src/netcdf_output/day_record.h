@@ -1,9 +1,12 @@
 #pragma once
 // The days of one conversion, kept compactly in the order of delivery until
 // the file is written: 24 int32 hours and one state byte a day, and the rare
-// stated totals apart.
+// stated totals apart. The hours go into blocks of a fixed size, so a long
+// record is never copied to grow.
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,10 +49,13 @@ class DayRecord {
     std::int64_t total;
   };
 
+  static constexpr std::size_t days_per_block = 4096;
+  using HourBlock = std::array<std::int32_t, days_per_block * hours_per_day>;
+
   void widen_span(std::int32_t first, std::int32_t last);
 
   std::vector<std::int32_t> numbers_;
-  std::vector<std::int32_t> hours_;
+  std::vector<std::unique_ptr<HourBlock>> hour_blocks_;
   std::vector<std::uint8_t> wet_;
   std::vector<Stated> stated_;  // in delivery order
   std::int32_t first_ = std::numeric_limits<std::int32_t>::max();

@@ -24,7 +24,7 @@ void check_netcdf(int status, std::string_view what) {
 
 NetcdfFile::NetcdfFile(const std::string& name) : path_(name) {
   // The memory grows as the file does; this is a small file's size.
-  constexpr std::size_t initial_size = 64 * 1024;
+  constexpr std::size_t initial_size = 1024 * 1024;
   check_netcdf(nc_create_mem(name.c_str(), NC_NETCDF4, initial_size, &id_), path_ + ": cannot create");
 }
 
@@ -48,7 +48,9 @@ int NetcdfFile::define_variable(const char* name, int type, std::span<const int>
 }
 
 void NetcdfFile::compress(int variable, std::span<const std::size_t> chunk) {
-  constexpr int deflate_level = 4;
+  // Deflate takes most of the time of writing a station file; level 1 takes
+  // about half the time of level 4 for files an eighth larger.
+  constexpr int deflate_level = 1;
   check_netcdf(nc_def_var_chunking(id_, variable, NC_CHUNKED, chunk.data()), path_ + ": cannot chunk a variable");
   check_netcdf(nc_def_var_deflate(id_, variable, 1, 1, deflate_level), path_ + ": cannot compress a variable");
 }

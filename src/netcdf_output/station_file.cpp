@@ -157,17 +157,22 @@ void put_global_attributes(NetcdfFile& file, const StationAttributes& attributes
   file.put_text(NC_GLOBAL, "input_format_description", attributes.input_format_text);
 }
 
-// The values of `block` days from day `first` on, as they go into the file.
+// The values of up to block_days days as they go into the file; one block
+// serves every stretch of the record in turn, so its buffers are allocated
+// once.
 class DayBlock {
  public:
-  DayBlock(std::int32_t first, std::size_t days, const TimeAxis& axis, std::int32_t hour_fill)
-      : first_(first),
-        time_(days),
-        bounds_(days * 2),
-        hourly_(days * hours_per_day, hour_fill),
-        daily_(days, fill_amount),
-        stated_(days, fill_amount),
-        status_(days, status_missing) {
+  explicit DayBlock(std::int32_t hour_fill) : hour_fill_(hour_fill) {}
+
+  // Starts the `days` days from day `first` on, all missing.
+  void reset(std::int32_t first, std::size_t days, const TimeAxis& axis) {
+    first_ = first;
+    time_.resize(days);
+    bounds_.resize(days * 2);
+    hourly_.assign(days * hours_per_day, hour_fill_);
+    daily_.assign(days, fill_amount);
+    stated_.assign(days, fill_amount);
+    status_.assign(days, status_missing);
     for (std::size_t i = 0; i < days; ++i) {
       const std::int32_t value = axis.time_value(first + static_cast<std::int32_t>(i));
       time_[i] = value;
@@ -197,7 +202,8 @@ class DayBlock {
   }
 
  private:
-  std::int32_t first_;
+  std::int32_t hour_fill_;
+  std::int32_t first_ = 0;
   std::vector<std::int32_t> time_;
   std::vector<std::int32_t> bounds_;
   std::vector<std::int32_t> hourly_;
@@ -213,10 +219,11 @@ void write_days(NetcdfFile& file, const Variables& v, const DayRecord& record, A
   const std::vector<std::uint32_t> order = record.deliveries_by_day();
   auto next = order.begin();
   const auto span = static_cast<std::size_t>(record.span_days());
+  DayBlock block(hour_fill);
   for (std::size_t offset = 0; offset < span; offset += block_days) {
     const std::size_t days = std::min(block_days, span - offset);
     const std::int32_t first = record.first_day() + static_cast<std::int32_t>(offset);
-    DayBlock block(first, days, axis, hour_fill);
+    block.reset(first, days, axis);
     const std::int64_t end = std::int64_t{first} + static_cast<std::int64_t>(days);
     for (; next != order.end() && record.number(*next) < end; ++next) block.place(record, *next, unit);
     block.write(file, v, offset);

@@ -362,7 +362,7 @@ TEST_F(StationFile, NcdumpShowsTheCfLayout) {
       "\t\tprecipitation:_FillValue = -2147483648 ;",
       "\t\tdaily_precipitation:_FillValue = 9.96920996838687e+36 ;",
       "\t\tprecipitation:_ChunkSizes = 6, 24 ;",
-      "\t\tprecipitation:_DeflateLevel = 4 ;",
+      "\t\tprecipitation:_DeflateLevel = 1 ;",
       "\t\tprecipitation:_Shuffle = \"true\" ;",
       "\t\tdaily_precipitation:cell_methods = \"time: sum\" ;",
       "\tbyte day_status(time) ;",
