@@ -315,12 +315,13 @@ TEST_F(StationFile, SeveralFilesAreWrittenAtTheSameTime) {
   }
 }
 
-TEST_F(StationFile, FailuresThrowWithTheLibrarysMessage) {
+TEST_F(StationFile, FailuresThrowWithTheirReason) {
   NetcdfDayWriter no_folder = writer(path("no/such/folder.nc"));
   try {
     no_folder.finish();
     ADD_FAILURE() << "no exception";
-  } catch (const std::runtime_error& e) {
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
     EXPECT_NE(std::string(e.what()).find("no/such/folder.nc: cannot create"), std::string::npos) << e.what();
   }
 
