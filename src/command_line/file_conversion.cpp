@@ -12,12 +12,28 @@
 #include "command_line/options.h"
 #include "command_line/picture_output.h"
 #include "csv_output/csv_day_writer.h"
+#if PRECIPCONV_HAVE_NETCDF
+#include "netcdf_output/netcdf_day_writer.h"
+#endif
 
 namespace precipconv {
 
 namespace {
 
 bool is_standard_stream(const std::string& name) { return name == standard_stream_name; }
+
+#if PRECIPCONV_HAVE_NETCDF
+// What a NetCDF file says of its station and input.
+StationAttributes station_attributes(const FileJob& job, const InputFormat& format) {
+  StationAttributes attributes;
+  attributes.description = job.description;
+  attributes.input_file = is_standard_stream(job.input) ? "standard input" : job.input;
+  attributes.input_format = std::string(format.name);
+  attributes.input_format_text = std::string(format.title);
+  if (is_standard_stream(job.input)) attributes.station_id = "standard input";
+  return attributes;
+}
+#endif
 
 // The format whose days come with a stated total.
 constexpr std::int16_t earthinfo_format_number = 2;
@@ -207,11 +223,21 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   request.input = &reading.source_for_conversion();
   request.input_name = unit_name(job.input, "standard input");
   std::optional<CsvDayWriter> csv;
-  if (settings.output_format == OutputFormat::csv) {
-    csv.emplace(output_stream, settings.units, request.format->number == earthinfo_format_number);
-    request.sinks.push_back(&*csv);
-  } else {
-    request.output = &output_stream;
+#if PRECIPCONV_HAVE_NETCDF
+  std::optional<NetcdfDayWriter> netcdf;
+#endif
+  switch (settings.output_format) {
+    case OutputFormat::csv:
+      csv.emplace(output_stream, settings.units, request.format->number == earthinfo_format_number);
+      request.sinks.push_back(&*csv);
+      break;
+#if PRECIPCONV_HAVE_NETCDF
+    case OutputFormat::netcdf:
+      netcdf.emplace(output_stream, settings.units, station_attributes(job, *request.format));
+      request.sinks.push_back(&*netcdf);
+      break;
+#endif
+    default: request.output = &output_stream; break;
   }
   request.output_name = unit_name(job.output, "standard output");
   request.description = job.description;

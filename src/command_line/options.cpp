@@ -165,7 +165,13 @@ bool apply_format(CommandLineOptions& options, const char* value, std::string& e
   } else if (text == "csv") {
     options.output_format = OutputFormat::csv;
   } else if (text == "netcdf") {
+#if PRECIPCONV_HAVE_NETCDF
     options.output_format = OutputFormat::netcdf;
+#else
+    error = "--format netcdf is not in this build: install the netCDF C library (Debian: libnetcdf-dev) "
+            "and build again";
+    return false;
+#endif
   } else {
     error = "--format must be day, csv or netcdf, not '" + std::string(text) + "'";
     return false;
