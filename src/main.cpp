@@ -15,6 +15,13 @@ bool fast_lanes_wanted() {
   return lanes == nullptr || std::string_view(lanes) != "off";
 }
 
+// Another: PRECIPCONV_UNNAMED_FILES=off writes every output to a named
+// temporary file, as on a file system without unnamed files.
+bool unnamed_files_wanted() {
+  const char* unnamed = std::getenv("PRECIPCONV_UNNAMED_FILES");
+  return unnamed == nullptr || std::string_view(unnamed) != "off";
+}
+
 // Opens /dev/null onto each of descriptors 0 to 2 that is closed, so that no
 // file the program opens later becomes its standard input, output or error and
 // takes its prompts, summaries or messages.
@@ -39,5 +46,6 @@ int main(int argc, char** argv) {
   }
   precipconv::CommandLineStreams streams = precipconv::standard_command_line_streams();
   streams.fast_lanes = fast_lanes_wanted();
+  streams.unnamed_files = unnamed_files_wanted();
   return precipconv::run_command_line(argc, argv, streams);
 }

@@ -1,5 +1,7 @@
 #include "command_line/command_line.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "command_line/job_pool.h"
 #include "command_line/messages.h"
 #include "command_line/options.h"
+#include "command_line/output_links.h"
 #include "command_line/output_naming.h"
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
@@ -62,10 +65,23 @@ std::string refusal_of(const std::vector<FileJob>& jobs) {
   return check_outputs(inputs, outputs);
 }
 
+// A file of the run that is standard output: -, /dev/stdout, /dev/fd/1, or
+// the file that standard output is.
+bool is_standard_output(const std::string& name, const CommandLineStreams& streams) {
+  if (name == standard_stream_name || descriptor_of_name(name) == 1) return true;
+  struct stat file {};
+  struct stat output {};
+  return ::stat(name.c_str(), &file) == 0 && ::fstat(streams.output_fd, &output) == 0 &&
+         file.st_dev == output.st_dev && file.st_ino == output.st_ino;
+}
+
 // The conversion of every file, each summary printed in the order of the inputs.
 int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& jobs,
                 const CommandLineStreams& streams) {
-  const bool output_to_standard_output = options.output && *options.output == standard_stream_name;
+  // The summary goes to standard error when standard output carries a daily
+  // file or a picture.
+  const bool output_to_standard_output = (options.output && is_standard_output(*options.output, streams)) ||
+                                         (options.plot_file && is_standard_output(*options.plot_file, streams));
   const int summary_fd = output_to_standard_output ? streams.error_fd : streams.output_fd;
   FileSettings settings;
   settings.format_type = options.format_type;
@@ -73,11 +89,12 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.no_clobber = options.no_clobber;
   settings.standard_input_fd = streams.input_fd;
   settings.standard_output_fd = streams.output_fd;
+  settings.standard_error_fd = streams.error_fd;
   settings.fast_lanes = streams.fast_lanes;
 
   MessageSink sink(streams.error_fd);
-  TemporaryFiles temporaries;
-  const InterruptCleanup cleanup(temporaries, [&sink] { sink.clear_status(); });
+  TemporaryFiles temporaries(streams.unnamed_files);
+  const InterruptCleanup cleanup(temporaries, [&sink] { sink.fall_silent(); });
   std::optional<ProgressLine> progress;
   if (streams.error_terminal && !options.quiet) progress.emplace(sink, streams.error_fd, jobs.size());
   ProgressLine* progress_line = progress ? &*progress : nullptr;

@@ -11,6 +11,7 @@
 
 #include "command_line/format_detection.h"
 #include "command_line/options.h"
+#include "command_line/output_links.h"
 #include "command_line/picture_output.h"
 
 namespace precipconv {
@@ -73,6 +74,10 @@ PictureHeading heading_of(const FileJob& job, const FileResult& result) {
   return heading;
 }
 
+StandardDescriptors standard_descriptors(const FileSettings& settings) {
+  return {settings.standard_input_fd, settings.standard_output_fd, settings.standard_error_fd};
+}
+
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 // The input open for reading; -1 with `reason` set otherwise.
@@ -112,7 +117,10 @@ std::int16_t format_of(int fd, std::string& reason) {
   return type;
 }
 
+// A file that --no-clobber keeps; a name that stands for a descriptor is a
+// stream, never replaced.
 bool output_exists(const std::string& output) {
+  if (descriptor_of_name(output)) return false;
   struct stat status {};
   return ::lstat(output.c_str(), &status) == 0;
 }
@@ -153,7 +161,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
     output_fd = duplicate(settings.standard_output_fd);
     if (output_fd < 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(errno));
   } else {
-    safe.emplace(temporaries, job.output);
+    safe.emplace(temporaries, job.output, standard_descriptors(settings));
     if (!safe->open(reason)) return failed(std::move(result), sink, job.output, reason);
     output_fd = safe->descriptor_for_writer();
     if (output_fd < 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(errno));
@@ -163,7 +171,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   if (!job.picture.empty()) {
     if (settings.no_clobber && output_exists(job.picture))
       return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
-    picture.emplace(temporaries, job.picture);
+    picture.emplace(temporaries, job.picture, standard_descriptors(settings));
   }
   FileListener listener(job.input, sink, progress, picture ? &*picture : nullptr);
   ConversionRequest request;

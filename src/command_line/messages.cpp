@@ -68,12 +68,14 @@ void MessageSink::trace(std::string_view file, std::string_view text) {
 
 bool MessageSink::write_line(int fd, std::string_view line) {
   const std::lock_guard lock(mutex_);
+  if (silent_) return true;
   clear_status_locked();
   return write_all(fd, line);
 }
 
 void MessageSink::draw_status(std::string_view text) {
   const std::lock_guard lock(mutex_);
+  if (silent_) return;
   std::string bytes(erase_line);
   bytes += text;
   write_all(error_fd_, bytes);
@@ -83,6 +85,12 @@ void MessageSink::draw_status(std::string_view text) {
 void MessageSink::clear_status() {
   const std::lock_guard lock(mutex_);
   clear_status_locked();
+}
+
+void MessageSink::fall_silent() {
+  const std::lock_guard lock(mutex_);
+  clear_status_locked();
+  silent_ = true;
 }
 
 void MessageSink::clear_status_locked() {

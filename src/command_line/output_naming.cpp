@@ -1,6 +1,6 @@
 #include "command_line/output_naming.h"
 
-#include "command_line/safe_output.h"
+#include "command_line/output_links.h"
 
 #include <sys/stat.h>
 

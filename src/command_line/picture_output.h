@@ -13,7 +13,7 @@ namespace precipconv {
 
 class PictureOutput {
  public:
-  PictureOutput(TemporaryFiles& temporaries, std::string target);
+  PictureOutput(TemporaryFiles& temporaries, std::string target, StandardDescriptors standard);
 
   // What the listener hears of every counted day and of the warnings.
   void day_counted(std::int32_t day, float total) { picture_.add_day(day, total); }
