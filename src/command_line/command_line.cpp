@@ -18,6 +18,7 @@
 #include "command_line/output_naming.h"
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
+#include "command_line/stale_temporaries.h"
 #include "command_line/summary.h"
 
 namespace precipconv {
@@ -65,6 +66,15 @@ std::string refusal_of(const std::vector<FileJob>& jobs) {
   return check_outputs(inputs, outputs);
 }
 
+std::vector<std::string> outputs_of(const std::vector<FileJob>& jobs) {
+  std::vector<std::string> outputs;
+  for (const FileJob& job : jobs) {
+    if (job.output != standard_stream_name) outputs.push_back(job.output);
+    if (!job.picture.empty()) outputs.push_back(job.picture);
+  }
+  return outputs;
+}
+
 // A file of the run that is standard output: -, /dev/stdout, /dev/fd/1, or
 // the file that standard output is.
 bool is_standard_output(const std::string& name, const CommandLineStreams& streams) {
@@ -93,6 +103,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.fast_lanes = streams.fast_lanes;
 
   MessageSink sink(streams.error_fd);
+  remove_stale_temporaries(outputs_of(jobs));
   TemporaryFiles temporaries(streams.unnamed_files);
   const InterruptCleanup cleanup(temporaries, [&sink] { sink.fall_silent(); });
   std::optional<ProgressLine> progress;

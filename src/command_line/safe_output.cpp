@@ -1,6 +1,7 @@
 #include "command_line/safe_output.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -23,12 +24,9 @@ constexpr std::string_view suffix_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 constexpr std::string_view suffix_start = ".tmp-";
 constexpr std::size_t suffix_length = suffix_start.size() + 6;
 
-// NAME.tmp-XXXXXX beside NAME, NAME cut so that a name of up to NAME_MAX bytes
-// still gives a temporary name the file system takes.
 std::string temporary_name(const std::string& base_name) {
   thread_local std::mt19937_64 random{std::random_device{}()};
-  std::string name = base_name.substr(0, NAME_MAX - suffix_length);
-  name += suffix_start;
+  std::string name = temporary_name_prefix(base_name);
   for (int i = 0; i < 6; ++i) name += suffix_letters[random() % suffix_letters.size()];
   return name;
 }
@@ -61,6 +59,16 @@ int descriptor_standing_for(int fd, const StandardDescriptors& standard) {
 }
 
 }  // namespace
+
+std::string temporary_name_prefix(const std::string& base_name) {
+  return base_name.substr(0, NAME_MAX - suffix_length) + std::string(suffix_start);
+}
+
+bool is_temporary_name(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + suffix_length - suffix_start.size() || !name.starts_with(prefix)) return false;
+  name.remove_prefix(prefix.size());
+  return name.find_first_not_of(suffix_letters) == std::string_view::npos;
+}
 
 std::string error_text(int error_number) { return std::generic_category().message(error_number); }
 
@@ -161,6 +169,11 @@ bool SafeOutput::create_unnamed() {
   // A replacing file is private until it has the old file's mode.
   fd_ = ::openat(temporary_.folder_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replaces_ ? 0600 : 0666);
   unnamed_ = fd_ >= 0;
+  // Locked before it ever has a name.
+  if (unnamed_) {
+    lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX | LOCK_NB);
+  }
   return unnamed_;
 }
 
@@ -169,12 +182,32 @@ bool SafeOutput::create_named() {
     std::string name = temporary_name(base_name_);
     fd_ = ::openat(temporary_.folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                    replaces_ ? 0600 : 0666);
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && lock_named(name)) {
       temporary_.name = std::move(name);
       return true;
     }
+    if (fd_ >= 0) {
+      ::close(std::exchange(fd_, -1));
+      continue;
+    }
     if (errno != EEXIST) return false;
   }
+  return false;
+}
+
+// Locks the new file for as long as it has a name, on a descriptor of its own
+// (a duplicate: the lock stays when the writer's descriptors are closed). A
+// later run that clears a killed run's files might have taken the file in the
+// moment before the lock: then the name is no longer this file's.
+bool SafeOutput::lock_named(const std::string& name) {
+  lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  struct stat opened {};
+  struct stat named {};
+  if (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock_fd_, &opened) == 0 &&
+      ::fstatat(temporary_.folder_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+    return true;
+  if (lock_fd_ >= 0) ::close(std::exchange(lock_fd_, -1));
   return false;
 }
 
@@ -239,6 +272,7 @@ bool SafeOutput::commit(bool no_clobber, std::string& error) {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temporary_.name.empty()) ::unlinkat(temporary_.folder_fd, temporary_.name.c_str(), 0);
   temporary_.name.clear();
+  if (lock_fd_ >= 0) ::close(std::exchange(lock_fd_, -1));
   return false;
 }
 
@@ -279,7 +313,10 @@ bool SafeOutput::link_new_file(bool no_clobber, std::string& error) {
 // The named file renamed over the target; nothing to do when the unnamed one
 // went straight into place. Called under the file's lock.
 bool SafeOutput::rename_into_place(bool no_clobber, std::string& error) {
-  if (temporary_.name.empty()) return true;
+  if (temporary_.name.empty()) {
+    if (lock_fd_ >= 0) ::close(std::exchange(lock_fd_, -1));
+    return true;
+  }
   const int folder = temporary_.folder_fd;
   const std::string& name = temporary_.name;
   const bool renamed = no_clobber ? rename_without_replacing(folder, name, base_name_)
@@ -289,6 +326,7 @@ bool SafeOutput::rename_into_place(bool no_clobber, std::string& error) {
     ::unlinkat(folder, name.c_str(), 0);
   }
   temporary_.name.clear();
+  if (lock_fd_ >= 0) ::close(std::exchange(lock_fd_, -1));
   return renamed;
 }
 
@@ -298,6 +336,7 @@ void SafeOutput::discard() {
   const std::lock_guard lock(temporary_.mutex);
   if (!temporary_.name.empty()) ::unlinkat(temporary_.folder_fd, temporary_.name.c_str(), 0);
   temporary_.name.clear();
+  if (lock_fd_ >= 0) ::close(std::exchange(lock_fd_, -1));
 }
 
 void SafeOutput::close_folder() {

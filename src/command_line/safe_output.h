@@ -2,15 +2,19 @@
 // Outputs that appear whole or not at all. Where the file system allows it, an
 // output is written as an unnamed file in its target's folder (O_TMPFILE) and
 // linked into place once its conversion succeeded, so that no ending of the
-// process, SIGKILL included, leaves a file behind; elsewhere it is written to
-// a named temporary file beside the target. Every temporary file that has a
-// name is known to one list, so that an interrupt can remove them.
+// process, SIGKILL included, leaves a file behind, but for the instant between
+// the link to a temporary name and the rename of a replace; elsewhere it is
+// written to a named temporary file beside the target. Every temporary file
+// that has a name is known to one list, so that an interrupt can remove them,
+// and holds a lock (flock) while it is in use, so that a later run can tell a
+// temporary file that a killed run left from one in use and remove it.
 #include <sys/stat.h>
 
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace precipconv {
 
@@ -84,6 +88,7 @@ class SafeOutput {
   bool create_unnamed();
   bool create_named();
   void take_over_attributes();
+  bool lock_named(const std::string& name);
   bool link_new_file(bool no_clobber, std::string& error);
   bool rename_into_place(bool no_clobber, std::string& error);
   void close_folder();
@@ -94,11 +99,19 @@ class SafeOutput {
   std::string base_name_;  // its name in its folder
   StandardDescriptors standard_;
   int fd_ = -1;
+  int lock_fd_ = -1;  // holds the file's lock while a named file is in use
   bool direct_ = false;
   bool unnamed_ = false;   // an O_TMPFILE file, not linked yet
   bool replaces_ = false;  // the target existed when the output was opened
   struct stat replaced_ {};
 };
+
+// The start of every temporary name of an output named `base_name`, to which
+// six letters or digits are added: NAME.tmp-, NAME cut so that the whole fits
+// the file system's limit of NAME_MAX bytes.
+std::string temporary_name_prefix(const std::string& base_name);
+// Whether `name` is a temporary name of one of the outputs with that prefix.
+bool is_temporary_name(std::string_view name, std::string_view prefix);
 
 // The text of an errno value, safe on any thread.
 std::string error_text(int error_number);
