@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "command_line/format_detection.h"
+#include "command_line/name_quoting.h"
 #include "command_line/options.h"
 #include "command_line/output_links.h"
 #include "command_line/picture_output.h"
@@ -22,7 +23,7 @@ bool is_standard_stream(const std::string& name) { return name == standard_strea
 
 // The name of a file in the conversion's own reports ("READ(name)").
 std::string unit_name(const std::string& name, const char* standard_name) {
-  return is_standard_stream(name) ? standard_name : name;
+  return is_standard_stream(name) ? standard_name : quoted_name(name);
 }
 
 // Hands the conversion's news to the sink, the progress line and the picture.
