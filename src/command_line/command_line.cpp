@@ -1,5 +1,6 @@
 #include "command_line/command_line.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,10 +36,39 @@ int report_usage_error(const CommandLineStreams& streams, const std::string& err
   return exit_usage;
 }
 
-unsigned worker_count(const CommandLineOptions& options) {
+unsigned wanted_workers(const CommandLineOptions& options) {
   if (options.jobs != 0) return options.jobs;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : std::min(cores, max_jobs);
+}
+
+// The descriptors one conversion holds open at most: the input and a copy of
+// it, the output, the writer's copy, its folder and its lock; as many again
+// for a picture. Some are kept for the run's own (the standard ones, the
+// progress line, a folder being read).
+constexpr rlim_t descriptors_per_job = 6;
+constexpr rlim_t descriptors_of_the_run = 24;
+
+// As many conversions at once as the open-file limit allows: the soft limit
+// is raised towards the hard one when the jobs need it, and the jobs are
+// fitted to what it gives, with a warning when that is fewer than asked for.
+unsigned worker_count(const CommandLineOptions& options, std::size_t files, MessageSink& sink) {
+  const auto wanted = static_cast<unsigned>(std::clamp<std::size_t>(files, 1, wanted_workers(options)));
+  const rlim_t per_job = descriptors_per_job * (options.plot ? 2 : 1);
+  const rlim_t needed = descriptors_of_the_run + per_job * wanted;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+    return wanted;
+  const rlimit raised{limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max), limit.rlim_max};
+  if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  if (limit.rlim_cur >= needed) return wanted;
+  const rlim_t room = limit.rlim_cur > descriptors_of_the_run ? limit.rlim_cur - descriptors_of_the_run : 0;
+  const auto fitted = static_cast<unsigned>(std::max<rlim_t>(1, room / per_job));
+  if (options.jobs != 0)
+    sink.write_line(sink.error_fd(), "precipconv: warning: --jobs " + std::to_string(wanted) + " lowered to " +
+                                         std::to_string(fitted) + " by the limit of " +
+                                         std::to_string(limit.rlim_cur) + " open files (ulimit -n)\n");
+  return fitted;
 }
 
 std::vector<FileJob> jobs_of(const CommandLineOptions& options) {
@@ -114,7 +144,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   bool all_converted = true;
   bool summaries_written = true;
   run_jobs(
-      jobs.size(), worker_count(options),
+      jobs.size(), worker_count(options, jobs.size(), sink),
       [&](std::size_t i) {
         results[i] = convert_file(jobs[i], settings, temporaries, sink, progress_line);
         if (progress_line != nullptr) progress_line->note_file_done(results[i].conversion.input_bytes);

@@ -25,6 +25,7 @@ class MessageSink {
   // A whole line (with its line end) to any descriptor. False when it could
   // not be written.
   bool write_line(int fd, std::string_view line);
+  int error_fd() const { return error_fd_; }
 
   // The progress line: drawn in place on standard error until the next line
   // or `clear_status`.
