@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "command_line/format_detection.h"
+#include "command_line/input_change.h"
 #include "command_line/name_quoting.h"
 #include "command_line/options.h"
 #include "command_line/output_links.h"
@@ -174,6 +175,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
       return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
     picture.emplace(temporaries, job.picture, standard_descriptors(settings));
   }
+  const InputSnapshot input_at_open(input.get(), is_standard_stream(job.input) ? std::string() : job.input);
   FileListener listener(job.input, sink, progress, picture ? &*picture : nullptr);
   ConversionRequest request;
   request.format_type = result.format_type;
@@ -188,6 +190,10 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   result.conversion = convert(request);
   result.conversion_ran = true;
 
+  // An input that changed while it was read explains any failure that
+  // follows from it, and is one itself.
+  if (std::string change = input_at_open.change(result.conversion.input_bytes); !change.empty())
+    return failed(std::move(result), sink, job.input, std::move(change));
   if (result.conversion.result != ConversionResult::converted) {
     result.outcome = result.conversion.result == ConversionResult::conversion_error ? FileOutcome::conversion_error
                                                                                      : FileOutcome::failed;
