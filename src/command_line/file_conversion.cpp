@@ -11,6 +11,7 @@
 
 #include "command_line/format_detection.h"
 #include "command_line/input_change.h"
+#include "command_line/io_failure.h"
 #include "command_line/name_quoting.h"
 #include "command_line/options.h"
 #include "command_line/output_links.h"
@@ -194,6 +195,14 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   // follows from it, and is one itself.
   if (std::string change = input_at_open.change(result.conversion.input_bytes); !change.empty())
     return failed(std::move(result), sink, job.input, std::move(change));
+  // A failed read or write that the conversion reports in its own terms
+  // (as a data error, or as a run-time error number) with the system's reason.
+  if (const int error = input_at_open.failed_read(); error != 0)
+    return failed(std::move(result), sink, job.input, "cannot read: " + error_text(error));
+  if (result.conversion.result == ConversionResult::runtime_error) {
+    const int error = safe ? safe->failed_write() : write_failure(settings.standard_output_fd, false);
+    if (error != 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(error));
+  }
   if (result.conversion.result != ConversionResult::converted) {
     result.outcome = result.conversion.result == ConversionResult::conversion_error ? FileOutcome::conversion_error
                                                                                      : FileOutcome::failed;

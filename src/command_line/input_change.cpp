@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "command_line/io_failure.h"
+
 namespace precipconv {
 
 namespace {
@@ -37,5 +39,7 @@ std::string InputSnapshot::change(std::uint64_t bytes_read) const {
     return "replaced under its name while it was read";
   return {};
 }
+
+int InputSnapshot::failed_read() const { return fd_ >= 0 ? read_failure(fd_) : 0; }
 
 }  // namespace precipconv

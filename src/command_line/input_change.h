@@ -21,6 +21,8 @@ class InputSnapshot {
   // Empty when the file is as it was at its opening and `bytes_read` is no
   // more than it held; otherwise how it changed, for a message.
   std::string change(std::uint64_t bytes_read) const;
+  // The errno of a read where the conversion stopped reading; 0 when it works.
+  int failed_read() const;
 
  private:
   int fd_ = -1;

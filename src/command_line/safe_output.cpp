@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "command_line/io_failure.h"
 #include "command_line/output_links.h"
 
 namespace precipconv {
@@ -246,6 +247,8 @@ bool SafeOutput::open_direct(const std::string& name, std::string& error) {
   direct_ = true;
   return true;
 }
+
+int SafeOutput::failed_write() const { return fd_ >= 0 ? write_failure(fd_, !direct_) : 0; }
 
 int SafeOutput::descriptor_for_writer() const { return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0); }
 

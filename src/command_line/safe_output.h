@@ -79,6 +79,9 @@ class SafeOutput {
   // false with the reason in `error`, the new file gone.
   bool commit(bool no_clobber, std::string& error);
   void discard();
+  // The errno of a write to the new file or device where the writing
+  // stopped; 0 when none shows.
+  int failed_write() const;
 
  private:
   bool open_descriptor(int fd, std::string& error);
