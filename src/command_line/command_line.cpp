@@ -106,13 +106,14 @@ std::vector<std::string> outputs_of(const std::vector<FileJob>& jobs) {
 }
 
 // A file of the run that is standard output: -, /dev/stdout, /dev/fd/1, or
-// the file that standard output is.
+// the file or pipe that standard output is (a device such as /dev/null may be
+// both without the summary being in the way).
 bool is_standard_output(const std::string& name, const CommandLineStreams& streams) {
   if (name == standard_stream_name || descriptor_of_name(name) == 1) return true;
   struct stat file {};
   struct stat output {};
-  return ::stat(name.c_str(), &file) == 0 && ::fstat(streams.output_fd, &output) == 0 &&
-         file.st_dev == output.st_dev && file.st_ino == output.st_ino;
+  return ::stat(name.c_str(), &file) == 0 && (S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)) &&
+         ::fstat(streams.output_fd, &output) == 0 && file.st_dev == output.st_dev && file.st_ino == output.st_ino;
 }
 
 // The conversion of every file, each summary printed in the order of the inputs.
