@@ -155,15 +155,16 @@ bool writes_into(pid_t child, const std::filesystem::path& folder, const std::st
   return false;
 }
 
-// The program interrupted while it converts from a pipe that is still open:
-// it ends by the signal, and neither a temporary file nor a changed output is
-// left.
+// The program interrupted while it converts from a pipe that is still open,
+// its output's folder renamed meanwhile: it ends by the signal, and neither a
+// temporary file nor a changed output is left.
 TEST(SafeOutput, InterruptRemovesTheTemporaryFile) {
   for (const bool unnamed : {true, false}) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM}) {
       SCOPED_TRACE(std::string(unnamed ? "unnamed, " : "named, ") + std::to_string(signal_number));
       const TempDir folder;
-      write_file("out.day", old_output);
+      std::filesystem::create_directory("outdir");
+      write_file("outdir/out.day", old_output);
       ASSERT_EQ(::mkfifo("in.fifo", 0600), 0);
       const int writer = ::open("in.fifo", O_RDWR | O_CLOEXEC);
       ASSERT_GE(writer, 0);
@@ -174,21 +175,22 @@ TEST(SafeOutput, InterruptRemovesTheTemporaryFile) {
       // No core file for SIGQUIT.
       settings.prefix = {"sh", "-c", std::string("ulimit -c 0; ") + (unnamed ? "" : "PRECIPCONV_UNNAMED_FILES=off ") +
                                          "exec \"$0\" \"$@\""};
-      const pid_t child = spawn_program({"-q", "-t", "3", "-o", "out.day", "in.fifo"}, settings);
+      const pid_t child = spawn_program({"-q", "-t", "3", "-o", "outdir/out.day", "in.fifo"}, settings);
       ASSERT_GT(child, 0);
       bool writing = false;
       for (int wait = 0; wait < 500 && !writing; ++wait) {
-        writing = unnamed ? writes_into(child, folder.path(), "in.fifo") : !no_temporary_file(folder.path());
+        writing = unnamed ? writes_into(child, folder.path() / "outdir", "in.fifo") : !no_temporary_file("outdir");
         if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       EXPECT_TRUE(writing);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the conversion is waiting for the pipe
+      std::filesystem::rename("outdir", "moved");
       ::kill(child, signal_number);
       const int status = wait_for(child);
       ::close(writer);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-      EXPECT_TRUE(no_temporary_file(folder.path()));
-      EXPECT_EQ(read_file("out.day"), old_output);
+      EXPECT_EQ(files_in("moved"), std::vector<std::string>{"out.day"});
+      EXPECT_EQ(read_file("moved/out.day"), old_output);
     }
   }
 }
