@@ -4,6 +4,7 @@
 // named temporary files, or with unnamed ones in the instant between the link
 // and the rename of a replace (then it is a whole output); and the next run
 // removes those.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +93,15 @@ int check_outputs(const Files& files, Temporaries allowed) {
   return temporaries;
 }
 
+// Whether the file system of the current folder makes unnamed files; where it
+// does not, the program falls back to named ones.
+bool unnamed_files_here() {
+  const int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 std::vector<std::string> arguments_for(const Files& files, const char* jobs) {
   std::vector<std::string> arguments = {"-q", "-t", "2", "-j", jobs, "--output-dir", "out"};
   arguments.insert(arguments.end(), files.inputs.begin(), files.inputs.end());
@@ -133,7 +143,7 @@ TEST(FaultInjection, SigkillAtRandomMomentsLeavesOldOrWholeOutputs) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(length.count() + 1)));
         ::kill(child, SIGKILL);
         wait_for(child);
-        check_outputs(files, unnamed ? Temporaries::whole : Temporaries::any);
+        check_outputs(files, unnamed && unnamed_files_here() ? Temporaries::whole : Temporaries::any);
       }
       const int status = wait_for(spawn_program(arguments, settings));
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

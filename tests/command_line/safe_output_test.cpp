@@ -3,6 +3,7 @@
 // and no temporary file; an interrupt removes the temporary files too.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,30 @@ TEST(SafeOutput, InterruptRemovesTheTemporaryFile) {
       EXPECT_EQ(read_file("moved/out.day"), old_output);
     }
   }
+}
+
+// A run removes the temporary files that a killed run left beside its
+// outputs, and only those: not one that a run still going holds locked, not
+// one of another output or another user.
+TEST(SafeOutput, TemporaryFilesOfKilledRunsAreRemoved) {
+  const TempDir folder;
+  write_file("in.txt", wet_year(0));
+  for (const char* name : {"out.day.tmp-Abc123", "out.day.tmp-InUse1", "other.day.tmp-Abc123", "out.day.tmp-toolong",
+                           "out.day.tmp-Theirs"})
+    write_file(name, "left\r\n");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown("out.day.tmp-Theirs", 4242, 4242), 0);
+  }
+  const int in_use = ::open("out.day.tmp-InUse1", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(in_use, LOCK_EX), 0);
+  const CommandLineRun run = run_command_line_in_process({"-q", "-t", "3", "-o", "out.day", "in.txt"});
+  ::close(in_use);
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+  std::vector<std::string> expected = {"in.txt", "other.day.tmp-Abc123", "out.day", "out.day.tmp-InUse1"};
+  if (root) expected.push_back("out.day.tmp-Theirs");
+  expected.push_back("out.day.tmp-toolong");
+  EXPECT_EQ(files_in(folder.path()), expected);
 }
 
 }  // namespace
