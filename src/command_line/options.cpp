@@ -197,6 +197,7 @@ std::string long_option_error(std::string_view typed) {
   const std::string_view name = typed.substr(2, equals == std::string_view::npos ? typed.npos : equals - 2);
   std::vector<const OptionRow*> candidates;
   for (const OptionRow& row : option_table) {
+    if (name.empty()) break;
     if (name == row.long_name) {
       candidates.assign(1, &row);
       break;

@@ -57,6 +57,7 @@ TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
       {{"--out", "x.day", "st.txt"}, "option '--out' is ambiguous; possibilities: '--output' '--output-dir'"},
       {{"--t", "3", "st.txt"}, "option '--t' is ambiguous; possibilities: '--type' '--trace'"},
       {{"--outputs=x", "st.txt"}, "unknown option '--outputs'"},
+      {{"--=x", "st.txt"}, "unknown option '--'"},
       {{}, "no INPUT given"},
       {{"-q"}, "no INPUT given"},
       {{"-o", "x.day", "st.txt", "no.txt"}, "--output takes one INPUT, not 2"},
