@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -13,10 +15,30 @@ bool fast_lanes_wanted() {
   return lanes == nullptr || std::string_view(lanes) != "off";
 }
 
+// Another: PRECIPCONV_UNNAMED_FILES=off writes every output to a named
+// temporary file, as on a file system without unnamed files.
+bool unnamed_files_wanted() {
+  const char* unnamed = std::getenv("PRECIPCONV_UNNAMED_FILES");
+  return unnamed == nullptr || std::string_view(unnamed) != "off";
+}
+
+// Opens /dev/null onto each of descriptors 0 to 2 that is closed, so that no
+// file the program opens later becomes its standard input, output or error and
+// takes its prompts, summaries or messages.
+void open_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    // The lowest free descriptor: `fd` itself, as those below it are open.
+    if (opened < 0 || opened != fd) std::_Exit(127);
+  }
+}
+
 }  // namespace
 
 // No argument: the interactive dialogue. Any argument: the command line.
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   if (argc <= 1) {
     precipconv::ProgramSettings settings;
     settings.fast_lanes = fast_lanes_wanted();
@@ -24,5 +46,6 @@ int main(int argc, char** argv) {
   }
   precipconv::CommandLineStreams streams = precipconv::standard_command_line_streams();
   streams.fast_lanes = fast_lanes_wanted();
+  streams.unnamed_files = unnamed_files_wanted();
   return precipconv::run_command_line(argc, argv, streams);
 }

@@ -1,5 +1,6 @@
 #include "command_line/command_line.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,9 +18,11 @@
 #include "command_line/job_pool.h"
 #include "command_line/messages.h"
 #include "command_line/options.h"
+#include "command_line/output_links.h"
 #include "command_line/output_naming.h"
 #include "command_line/progress_line.h"
 #include "command_line/safe_output.h"
+#include "command_line/stale_temporaries.h"
 #include "command_line/summary.h"
 
 namespace precipconv {
@@ -36,10 +39,39 @@ int report_usage_error(const CommandLineStreams& streams, const std::string& err
   return exit_usage;
 }
 
-unsigned worker_count(const CommandLineOptions& options) {
+unsigned wanted_workers(const CommandLineOptions& options) {
   if (options.jobs != 0) return options.jobs;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : std::min(cores, max_jobs);
+}
+
+// The descriptors one conversion holds open at most: the input and a copy of
+// it, the output, the writer's copy, its folder and its lock; as many again
+// for a picture. Some are kept for the run's own (the standard ones, the
+// progress line, a folder being read).
+constexpr rlim_t descriptors_per_job = 6;
+constexpr rlim_t descriptors_of_the_run = 24;
+
+// As many conversions at once as the open-file limit allows: the soft limit
+// is raised towards the hard one when the jobs need it, and the jobs are
+// fitted to what it gives, with a warning when that is fewer than asked for.
+unsigned worker_count(const CommandLineOptions& options, std::size_t files, MessageSink& sink) {
+  const auto wanted = static_cast<unsigned>(std::clamp<std::size_t>(files, 1, wanted_workers(options)));
+  const rlim_t per_job = descriptors_per_job * (options.plot ? 2 : 1);
+  const rlim_t needed = descriptors_of_the_run + per_job * wanted;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+    return wanted;
+  const rlimit raised{limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max), limit.rlim_max};
+  if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  if (limit.rlim_cur >= needed) return wanted;
+  const rlim_t room = limit.rlim_cur > descriptors_of_the_run ? limit.rlim_cur - descriptors_of_the_run : 0;
+  const auto fitted = static_cast<unsigned>(std::max<rlim_t>(1, room / per_job));
+  if (options.jobs != 0)
+    sink.write_line(sink.error_fd(), "precipconv: warning: --jobs " + std::to_string(wanted) + " lowered to " +
+                                         std::to_string(fitted) + " by the limit of " +
+                                         std::to_string(limit.rlim_cur) + " open files (ulimit -n)\n");
+  return fitted;
 }
 
 std::vector<FileJob> jobs_of(const CommandLineOptions& options) {
@@ -87,10 +119,33 @@ std::uint64_t total_input_size(const std::vector<FileJob>& jobs) {
   return total;
 }
 
+std::vector<std::string> outputs_of(const std::vector<FileJob>& jobs) {
+  std::vector<std::string> outputs;
+  for (const FileJob& job : jobs) {
+    if (job.output != standard_stream_name) outputs.push_back(job.output);
+    if (!job.picture.empty()) outputs.push_back(job.picture);
+  }
+  return outputs;
+}
+
+// A file of the run that is standard output: -, /dev/stdout, /dev/fd/1, or
+// the file or pipe that standard output is (a device such as /dev/null may be
+// both without the summary being in the way).
+bool is_standard_output(const std::string& name, const CommandLineStreams& streams) {
+  if (name == standard_stream_name || descriptor_of_name(name) == 1) return true;
+  struct stat file {};
+  struct stat output {};
+  return ::stat(name.c_str(), &file) == 0 && (S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)) &&
+         ::fstat(streams.output_fd, &output) == 0 && file.st_dev == output.st_dev && file.st_ino == output.st_ino;
+}
+
 // The conversion of every file, each summary printed in the order of the inputs.
 int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& jobs,
                 const CommandLineStreams& streams) {
-  const bool output_to_standard_output = options.output && *options.output == standard_stream_name;
+  // The summary goes to standard error when standard output carries a daily
+  // file or a picture.
+  const bool output_to_standard_output = (options.output && is_standard_output(*options.output, streams)) ||
+                                         (options.plot_file && is_standard_output(*options.plot_file, streams));
   const int summary_fd = output_to_standard_output ? streams.error_fd : streams.output_fd;
   FileSettings settings;
   settings.format_type = options.format_type;
@@ -98,6 +153,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.no_clobber = options.no_clobber;
   settings.standard_input_fd = streams.input_fd;
   settings.standard_output_fd = streams.output_fd;
+  settings.standard_error_fd = streams.error_fd;
   settings.fast_lanes = streams.fast_lanes;
   settings.output_format = options.output_format;
   settings.units = options.units;
@@ -106,8 +162,9 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   settings.skip_existing = options.skip_existing;
 
   MessageSink sink(streams.error_fd);
-  TemporaryFiles temporaries;
-  const InterruptCleanup cleanup(temporaries, [&sink] { sink.clear_status(); });
+  remove_stale_temporaries(outputs_of(jobs));
+  TemporaryFiles temporaries(streams.unnamed_files);
+  const InterruptCleanup cleanup(temporaries, [&sink] { sink.fall_silent(); });
   std::optional<ProgressLine> progress;
   if (streams.error_terminal && !options.quiet)
     progress.emplace(sink, streams.error_fd, jobs.size(), total_input_size(jobs));
@@ -118,7 +175,7 @@ int convert_all(const CommandLineOptions& options, const std::vector<FileJob>& j
   bool all_converted = true;
   bool summaries_written = true;
   run_jobs(
-      jobs.size(), worker_count(options),
+      jobs.size(), worker_count(options, jobs.size(), sink),
       [&](std::size_t i) {
         results[i] = convert_file(jobs[i], settings, temporaries, sink, progress_line);
         if (progress_line != nullptr)

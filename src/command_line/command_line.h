@@ -9,6 +9,7 @@ struct CommandLineStreams {
   int error_fd = 2;
   bool error_terminal = false;  // standard error can show a progress line in place
   bool fast_lanes = true;       // off: every record along the general path (a developer switch)
+  bool unnamed_files = true;    // off: named temporary files only (a developer switch)
 };
 
 // The streams of this process, with the terminal test made.

@@ -9,7 +9,12 @@
 #include <utility>
 
 #include "command_line/input_reading.h"
+#include "command_line/format_detection.h"
+#include "command_line/input_change.h"
+#include "command_line/io_failure.h"
+#include "command_line/name_quoting.h"
 #include "command_line/options.h"
+#include "command_line/output_links.h"
 #include "command_line/picture_output.h"
 #include "csv_output/csv_day_writer.h"
 #if PRECIPCONV_HAVE_NETCDF
@@ -40,7 +45,7 @@ constexpr std::int16_t earthinfo_format_number = 2;
 
 // The name of a file in the conversion's own reports ("READ(name)").
 std::string unit_name(const std::string& name, const char* standard_name) {
-  return is_standard_stream(name) ? standard_name : name;
+  return is_standard_stream(name) ? standard_name : quoted_name(name);
 }
 
 // Hands the conversion's news to the message sink and the progress line.
@@ -114,6 +119,10 @@ PictureHeading heading_of(const FileJob& job, const FileSettings& settings, cons
   return heading;
 }
 
+StandardDescriptors standard_descriptors(const FileSettings& settings) {
+  return {settings.standard_input_fd, settings.standard_output_fd, settings.standard_error_fd};
+}
+
 int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 // The input open for reading; -1 with `reason` set otherwise.
@@ -154,7 +163,10 @@ bool up_to_date(const FileJob& job) {
   return not_older(job.output) && (job.picture.empty() || not_older(job.picture));
 }
 
+// A file that --no-clobber keeps; a name that stands for a descriptor is a
+// stream, never replaced.
 bool output_exists(const std::string& output) {
+  if (descriptor_of_name(output)) return false;
   struct stat status {};
   return ::lstat(output.c_str(), &status) == 0;
 }
@@ -203,7 +215,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
     output_fd = duplicate(settings.standard_output_fd);
     if (output_fd < 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(errno));
   } else {
-    safe.emplace(temporaries, job.output);
+    safe.emplace(temporaries, job.output, standard_descriptors(settings));
     if (!safe->open(reason)) return failed(std::move(result), sink, job.output, reason);
     output_fd = safe->descriptor_for_writer();
     if (output_fd < 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(errno));
@@ -213,8 +225,9 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   if (!job.picture.empty()) {
     if (settings.no_clobber && output_exists(job.picture))
       return failed(std::move(result), sink, job.picture, "exists; not replaced (--no-clobber)");
-    picture.emplace(temporaries, job.picture);
+    picture.emplace(temporaries, job.picture, standard_descriptors(settings));
   }
+  const InputSnapshot input_at_open(input.get(), is_standard_stream(job.input) ? std::string() : job.input);
   FileListener listener(job.input, sink, progress, result.warnings, settings.verbose);
   const Descriptor output(output_fd);
   DescriptorSink output_stream(output.get());
@@ -252,6 +265,18 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   if (std::string read_failure = reading.finish(); !read_failure.empty())
     return failed(std::move(result), sink, job.input, "cannot read: " + read_failure);
 
+  // An input that changed while it was read explains any failure that
+  // follows from it, and is one itself.
+  if (std::string change = input_at_open.change(result.conversion.input_bytes); !change.empty())
+    return failed(std::move(result), sink, job.input, std::move(change));
+  // A failed read or write that the conversion reports in its own terms
+  // (as a data error, or as a run-time error number) with the system's reason.
+  if (const int error = input_at_open.failed_read(); error != 0)
+    return failed(std::move(result), sink, job.input, "cannot read: " + error_text(error));
+  if (result.conversion.result == ConversionResult::runtime_error) {
+    const int error = safe ? safe->failed_write() : write_failure(settings.standard_output_fd, false);
+    if (error != 0) return failed(std::move(result), sink, job.output, "cannot write: " + error_text(error));
+  }
   if (result.conversion.result != ConversionResult::converted) {
     result.outcome = result.conversion.result == ConversionResult::conversion_error ? FileOutcome::conversion_error
                                                                                      : FileOutcome::failed;

@@ -26,6 +26,7 @@ struct FileSettings {
   bool no_clobber = false;
   int standard_input_fd = 0;
   int standard_output_fd = 1;
+  int standard_error_fd = 2;
   bool fast_lanes = true;
   OutputFormat output_format = OutputFormat::day;
   Units units = Units::hundredths;

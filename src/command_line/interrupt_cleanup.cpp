@@ -10,7 +10,12 @@ namespace precipconv {
 
 namespace {
 
-constexpr std::array interrupt_signals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that ends the process by default and can be caught, except
+// those a fault raises in the thread that made it (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGTRAP, SIGSYS, SIGABRT) and SIGPIPE, which is a failed write. The
+// real-time signals are added where they are known.
+constexpr std::array interrupt_signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                          SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
 
 // A signal that is ignored (nohup, a background job) stays ignored.
 bool is_ignored(int signal_number) {
@@ -35,6 +40,13 @@ InterruptCleanup::InterruptCleanup(TemporaryFiles& files, std::function<void()> 
   sigemptyset(&signals_);
   for (const int signal_number : interrupt_signals)
     if (!is_ignored(signal_number)) sigaddset(&signals_, signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+    if (!is_ignored(signal_number)) sigaddset(&signals_, signal_number);
+  // A file past the size limit (ulimit -f) is a failed write (EFBIG) of that
+  // output, not the end of the process with its temporary file left.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous_file_size_action_);
   // SIGTERM is blocked even when ignored: it also wakes the watcher at the end.
   // SIGPIPE is blocked so that a closed standard output is a failed write (and
   // the run goes on to its end and its clean-up), not the end of the process.
@@ -63,6 +75,7 @@ InterruptCleanup::~InterruptCleanup() {
     ::sigtimedwait(&just_this, nullptr, &no_wait);
   }
   ::pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  ::sigaction(SIGXFSZ, &previous_file_size_action_, nullptr);
 }
 
 void InterruptCleanup::watch() {
@@ -75,7 +88,7 @@ void InterruptCleanup::watch() {
     if (sigismember(&signals_, signal_number) == 1) break;
   }
   if (before_exit_) before_exit_();
-  files_.remove_all();
+  files_.close_and_remove_all();
   end_by_signal(signal_number);
 }
 

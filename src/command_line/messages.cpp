@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "command_line/name_quoting.h"
+
 namespace precipconv {
 
 namespace {
@@ -36,7 +38,7 @@ bool write_all(int fd, std::string_view bytes) {
 std::string message_line(std::string_view file, std::int64_t line, std::string_view text) {
   std::string message(program_name);
   message += ": ";
-  message += file;
+  message += quoted_name(file);
   message += ": ";
   if (line != 0) {
     message += "line ";
@@ -59,7 +61,7 @@ void MessageSink::warning(std::string_view file, std::int64_t line, std::string_
 }
 
 void MessageSink::trace(std::string_view file, std::string_view text) {
-  std::string line(file);
+  std::string line = quoted_name(file);
   line += ": ";
   line += one_line(text);
   line += '\n';
@@ -68,12 +70,14 @@ void MessageSink::trace(std::string_view file, std::string_view text) {
 
 bool MessageSink::write_line(int fd, std::string_view line) {
   const std::lock_guard lock(mutex_);
+  if (silent_) return true;
   clear_status_locked();
   return write_all(fd, line);
 }
 
 void MessageSink::draw_status(std::string_view text) {
   const std::lock_guard lock(mutex_);
+  if (silent_) return;
   std::string bytes(erase_line);
   bytes += text;
   write_all(error_fd_, bytes);
@@ -83,6 +87,12 @@ void MessageSink::draw_status(std::string_view text) {
 void MessageSink::clear_status() {
   const std::lock_guard lock(mutex_);
   clear_status_locked();
+}
+
+void MessageSink::fall_silent() {
+  const std::lock_guard lock(mutex_);
+  clear_status_locked();
+  silent_ = true;
 }
 
 void MessageSink::clear_status_locked() {

@@ -25,11 +25,15 @@ class MessageSink {
   // A whole line (with its line end) to any descriptor. False when it could
   // not be written.
   bool write_line(int fd, std::string_view line);
+  int error_fd() const { return error_fd_; }
 
   // The progress line: drawn in place on standard error until the next line
   // or `clear_status`.
   void draw_status(std::string_view text);
   void clear_status();
+  // Clears the progress line and writes nothing more (on an interrupt, so
+  // that the conversions still running report no failures of their own).
+  void fall_silent();
 
  private:
   void clear_status_locked();
@@ -37,6 +41,7 @@ class MessageSink {
   std::mutex mutex_;
   int error_fd_;
   bool status_shown_ = false;
+  bool silent_ = false;
 };
 
 // Writes every byte, going on after a signal; false on a failure.

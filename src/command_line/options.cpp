@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <system_error>
+#include <vector>
 
 #include "precipconv/formats.h"
 
@@ -276,6 +277,31 @@ std::string option_as_typed(char** argv, int next_index, int short_code) {
   return std::string("-") + static_cast<char>(short_code);
 }
 
+// Why getopt_long did not take a long option as typed: more than one option
+// starts so, the option takes no value, or there is none such.
+std::string long_option_error(std::string_view typed) {
+  const std::size_t equals = typed.find('=');
+  const std::string_view name = typed.substr(2, equals == std::string_view::npos ? typed.npos : equals - 2);
+  std::vector<const OptionRow*> candidates;
+  for (const OptionRow& row : option_table) {
+    if (name.empty()) break;
+    if (name == row.long_name) {
+      candidates.assign(1, &row);
+      break;
+    }
+    if (std::string_view(row.long_name).starts_with(name)) candidates.push_back(&row);
+  }
+  const std::string as_typed = "'--" + std::string(name) + "'";
+  if (candidates.size() > 1) {
+    std::string error = "option " + as_typed + " is ambiguous; possibilities:";
+    for (const OptionRow* row : candidates) error += std::string(" '--") + row->long_name + "'";
+    return error;
+  }
+  if (candidates.size() == 1 && equals != std::string_view::npos && candidates.front()->value_name == nullptr)
+    return std::string("option '--") + candidates.front()->long_name + "' takes no value";
+  return "unknown option " + as_typed;
+}
+
 std::string name_of(const OptionRow& row) {
   return row.short_name != 0 ? std::string("-") + row.short_name : std::string("--") + row.long_name;
 }
@@ -317,7 +343,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     int long_index = -1;
     const int code = getopt_long(argc, argv, short_text.c_str(), long_table.data(), &long_index);
     if (code == -1) break;
-    if (code == '?') return usage_error("unknown option '" + option_as_typed(argv, optind, optopt) + "'");
+    if (code == '?') {
+      const std::string typed = optind > 0 ? argv[optind - 1] : "";
+      if (typed.starts_with("--")) return usage_error(long_option_error(typed));
+      return usage_error("unknown option '" + option_as_typed(argv, optind, optopt) + "'");
+    }
     if (code == ':') return usage_error("option '" + option_as_typed(argv, optind, optopt) + "' needs a value");
     const OptionRow* row = row_of_code(code);
     if (row == nullptr) return usage_error("unknown option");

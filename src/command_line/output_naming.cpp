@@ -1,6 +1,7 @@
 #include "command_line/output_naming.h"
 
-#include "command_line/safe_output.h"
+#include "command_line/name_quoting.h"
+#include "command_line/output_links.h"
 
 #include <sys/stat.h>
 
@@ -120,12 +121,14 @@ std::string check_outputs(const std::vector<std::string>& inputs, const std::vec
     if (is_standard_stream(name)) continue;
     FileKey key = keys.key_of(name);
     if (const auto input = input_of_key.find(key); input != input_of_key.end())
-      return "the output " + name + " would be the input " + inputs[input->second];
+      return "the output " + quoted_name(name) + " would be the input " + quoted_name(inputs[input->second]);
     const auto [earlier, added] = output_of_key.emplace(std::move(key), i);
     if (!added) {
       const std::size_t first = outputs[earlier->second].input;
-      if (first == outputs[i].input) return "the output and the picture of " + inputs[first] + " would be one file " + name;
-      return "the inputs " + inputs[first] + " and " + inputs[outputs[i].input] + " would have one output " + name;
+      if (first == outputs[i].input)
+        return "the output and the picture of " + quoted_name(inputs[first]) + " would be one file " + quoted_name(name);
+      return "the inputs " + quoted_name(inputs[first]) + " and " + quoted_name(inputs[outputs[i].input]) +
+             " would have one output " + quoted_name(name);
     }
   }
   return {};

@@ -44,8 +44,8 @@ class DescriptorBuffer : public std::streambuf {
 
 }  // namespace
 
-PictureOutput::PictureOutput(TemporaryFiles& temporaries, std::string target)
-    : target_(target), file_(temporaries, std::move(target)) {}
+PictureOutput::PictureOutput(TemporaryFiles& temporaries, std::string target, StandardDescriptors standard)
+    : target_(target), file_(temporaries, std::move(target), standard) {}
 
 bool PictureOutput::write(const PictureHeading& heading, std::string& error) {
   if (!file_.open(error)) return false;

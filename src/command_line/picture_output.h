@@ -13,7 +13,7 @@ namespace precipconv {
 
 class PictureOutput final : public DaySink {
  public:
-  PictureOutput(TemporaryFiles& temporaries, std::string target);
+  PictureOutput(TemporaryFiles& temporaries, std::string target, StandardDescriptors standard);
 
   // Every day of the conversion; a stated total that differs is marked.
   void take_day(const Day& day) override {

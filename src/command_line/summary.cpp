@@ -4,6 +4,7 @@
 
 #include "command_line/file_conversion.h"
 #include "command_line/warning_counts.h"
+#include "command_line/name_quoting.h"
 #include "output/calendar.h"
 #include "precipconv/formats.h"
 
@@ -19,35 +20,6 @@ const char* outcome_name(FileOutcome outcome) {
     case FileOutcome::failed: break;
   }
   return "failed";
-}
-
-// The length of the valid UTF-8 sequence at the start of `bytes`; 0 when
-// there is none (overlong forms, surrogates and values past U+10FFFF are not
-// valid).
-std::size_t utf8_sequence_length(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
-  return length;
 }
 
 void append_escaped(std::string& json, unsigned char c) {
@@ -116,10 +88,11 @@ std::string date_text_of(std::int32_t day) {
 }
 
 std::string summary_text_line(const FileResult& result) {
-  if (result.outcome == FileOutcome::skipped) return result.input + ": skipped: " + result.reason + "\n";
-  if (result.outcome != FileOutcome::converted) return result.input + ": not converted: " + result.reason + "\n";
+  const std::string input = quoted_name(result.input);
+  if (result.outcome == FileOutcome::skipped) return input + ": skipped: " + result.reason + "\n";
+  if (result.outcome != FileOutcome::converted) return input + ": not converted: " + result.reason + "\n";
   const DayCounts& counts = result.conversion.counts;
-  return result.input + ": " + date_text_of(counts.first_day) + " to " + date_text_of(counts.last_day) +
+  return input + ": " + date_text_of(counts.first_day) + " to " + date_text_of(counts.last_day) +
          ": days with precipitation " + std::to_string(counts.days_positive) + ", dry " +
          std::to_string(counts.days_zero) + ", missing " + std::to_string(result.conversion.days_missing) +
          warnings_text(result.warnings) + "\n";

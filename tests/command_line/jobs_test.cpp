@@ -2,6 +2,8 @@
 // number of jobs, and each summary comes in the order of the inputs.
 #include "command_line/job_pool.h"
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 
 #include "support/command_line_run.h"
 #include "support/in_process.h"
+#include "support/program_spawn.h"
+#include "support/sample_inputs.h"
 
 namespace precipconv::testing {
 namespace {
@@ -152,6 +156,26 @@ TEST(Jobs, OneJobAndEightJobsGiveTheSameBytes) {
     for (const std::string& name : one) ASSERT_TRUE(read_file("out8/" + name) == read_file("out1/" + name)) << name;
     std::filesystem::remove_all("out1");
     std::filesystem::remove_all("out8");
+  }
+}
+
+// More jobs than the open-file limit allows: the jobs are fitted to the
+// limit, with a warning, and every file converts.
+TEST(Jobs, FittedToTheOpenFileLimit) {
+  const TempDir folder;
+  std::vector<std::string> arguments = {"-q", "-j", "15"};
+  for (int i = 0; i < 40; ++i) {
+    arguments.push_back("s" + std::to_string(i) + ".txt");
+    write_file(arguments.back(), noaa_sample);
+  }
+  SpawnSettings settings;
+  settings.prefix = {"sh", "-c", "ulimit -n 40 && exec \"$0\" \"$@\" 2>errors"};
+  const int status = wait_for(spawn_program(arguments, settings));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_file("errors"), "precipconv: warning: --jobs 15 lowered to 2 by the limit of 40 open files (ulimit -n)\n");
+  for (int i = 0; i < 40; ++i) {
+    const std::string input = "s" + std::to_string(i) + ".txt";
+    EXPECT_EQ(read_file("s" + std::to_string(i) + ".day").substr(0, input.size() + 1), input + " ") << input;
   }
 }
 

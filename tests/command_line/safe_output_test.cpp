@@ -3,7 +3,7 @@
 // and no temporary file; an interrupt removes the temporary files too.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +19,7 @@
 #include "support/command_line_run.h"
 #include "support/in_process.h"
 #include "support/memory_file.h"
-
-extern char** environ;
+#include "support/program_spawn.h"
 
 namespace precipconv::testing {
 namespace {
@@ -80,36 +79,46 @@ TEST(SafeOutput, FailureHalfWayLeavesTheOldOutputAndNoTemporaryFile) {
   }
 }
 
-// A converted output replaces the old one as a new file would be made: its
-// mode comes from the umask. A link as output keeps the link.
-TEST(SafeOutput, SuccessReplacesTheOutputWithANewFile) {
-  const TempDir folder;
-  write_file("in.txt", long_storm(0));
-  write_file("out.day", old_output);
-  ::chmod("out.day", 0600);
-  const mode_t previous_umask = ::umask(027);
-  const CommandLineRun run = run_command_line_in_process({"-q", "-d", "Long storm", "-o", "out.day", "in.txt"});
-  ::umask(previous_umask);
-  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
-  const std::string bytes = read_file("out.day");
-  EXPECT_EQ(bytes.substr(0, 66), "Long storm" + std::string(54, ' ') + "\r\n");
-  std::string days;
-  for (int day = 1; day <= 30; ++day) {
-    days += "1948 7 " + std::to_string(day);
-    for (int hour = 1; hour <= 24; ++hour) days += " 5";
-    days += "\r\n";
-  }
-  EXPECT_EQ(bytes.substr(66), days);
-  struct stat status {};
-  ASSERT_EQ(::stat("out.day", &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640U);
-  EXPECT_TRUE(no_temporary_file(folder.path()));
+// A converted output replaces the old one with its mode kept; a new one
+// gets its mode from the umask. A link as output keeps the link. Both ways
+// of making the new file: unnamed, and named beside the target.
+TEST(SafeOutput, SuccessReplacesTheOutputKeepingItsMode) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    const TempDir folder;
+    write_file("in.txt", long_storm(0));
+    write_file("out.day", old_output);
+    ::chmod("out.day", 0604);
+    const mode_t previous_umask = ::umask(027);
+    const CommandLineRun run = run_command_line_on({"-q", "-d", "Long storm", "-o", "out.day", "in.txt"}, 0, unnamed);
+    const CommandLineRun fresh = run_command_line_on({"-q", "-o", "new.day", "in.txt"}, 0, unnamed);
+    ::umask(previous_umask);
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+    EXPECT_EQ(fresh.exit_status, 0) << fresh.stderr_bytes;
+    const std::string bytes = read_file("out.day");
+    EXPECT_EQ(bytes.substr(0, 66), "Long storm" + std::string(54, ' ') + "\r\n");
+    std::string days;
+    for (int day = 1; day <= 30; ++day) {
+      days += "1948 7 " + std::to_string(day);
+      for (int hour = 1; hour <= 24; ++hour) days += " 5";
+      days += "\r\n";
+    }
+    EXPECT_EQ(bytes.substr(66), days);
+    struct stat status {};
+    ASSERT_EQ(::stat("out.day", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0604U);
+    ASSERT_EQ(::stat("new.day", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640U);
+    EXPECT_TRUE(no_temporary_file(folder.path()));
 
-  std::filesystem::create_directory("data");
-  std::filesystem::create_symlink("data/real.day", "link.day");
-  EXPECT_EQ(run_command_line_in_process({"-q", "-o", "link.day", "in.txt"}).exit_status, 0);
-  EXPECT_TRUE(std::filesystem::is_symlink("link.day"));
-  EXPECT_EQ(read_file("data/real.day").substr(0, 6), "in.txt");
+    std::filesystem::create_directory("data");
+    std::filesystem::create_symlink("data/real.day", "link.day");
+    EXPECT_EQ(run_command_line_on({"-q", "-o", "link.day", "in.txt"}, 0, unnamed).exit_status, 0);
+    EXPECT_EQ(run_command_line_on({"-q", "-o", "link.day", "in.txt"}, 0, unnamed).exit_status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("link.day"));
+    EXPECT_EQ(read_file("data/real.day").substr(0, 6), "in.txt");
+    EXPECT_TRUE(no_temporary_file(folder.path()));
+  }
 }
 
 // Standard output closed at its other end: the summary cannot be written, the
@@ -136,42 +145,79 @@ TEST(SafeOutput, ClosedStandardOutputIsAFailedWrite) {
   EXPECT_TRUE(no_temporary_file(folder.path()));
 }
 
-// The program interrupted while it converts from a pipe that is still open:
-// it ends by the signal, and neither a temporary file nor a changed output is
-// left.
-TEST(SafeOutput, InterruptRemovesTheTemporaryFile) {
-  for (const int signal_number : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal_number);
-    const TempDir folder;
-    write_file("out.day", old_output);
-    ASSERT_EQ(::mkfifo("in.fifo", 0600), 0);
-    const int writer = ::open("in.fifo", O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    const std::string start = wet_year(0);
-    ASSERT_EQ(::write(writer, start.data(), start.size()), static_cast<ssize_t>(start.size()));
-
-    std::vector<std::string> texts = {PRECIPCONV_BINARY, "-q", "-t", "3", "-o", "out.day", "in.fifo"};
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, PRECIPCONV_BINARY, nullptr, nullptr, argv.data(), environ), 0);
-
-    bool temporary_seen = false;
-    for (int wait = 0; wait < 500 && !temporary_seen; ++wait) {
-      temporary_seen = !no_temporary_file(folder.path());
-      if (!temporary_seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(temporary_seen);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the conversion is waiting for the pipe
-    ::kill(child, signal_number);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(writer);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-    EXPECT_TRUE(no_temporary_file(folder.path()));
-    EXPECT_EQ(read_file("out.day"), old_output);
+// Whether the child holds a file of `folder` open other than `input`: its
+// output on its way, named or not.
+bool writes_into(pid_t child, const std::filesystem::path& folder, const std::string& input) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.starts_with(folder.string() + "/") && !target.ends_with(input)) return true;
   }
+  return false;
+}
+
+// The program interrupted while it converts from a pipe that is still open,
+// its output's folder renamed meanwhile: it ends by the signal, and neither a
+// temporary file nor a changed output is left.
+TEST(SafeOutput, InterruptRemovesTheTemporaryFile) {
+  for (const bool unnamed : {true, false}) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM}) {
+      SCOPED_TRACE(std::string(unnamed ? "unnamed, " : "named, ") + std::to_string(signal_number));
+      const TempDir folder;
+      std::filesystem::create_directory("outdir");
+      write_file("outdir/out.day", old_output);
+      ASSERT_EQ(::mkfifo("in.fifo", 0600), 0);
+      const int writer = ::open("in.fifo", O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      const std::string start = wet_year(0);
+      ASSERT_EQ(::write(writer, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+
+      SpawnSettings settings;
+      // No core file for SIGQUIT.
+      settings.prefix = {"sh", "-c", std::string("ulimit -c 0; ") + (unnamed ? "" : "PRECIPCONV_UNNAMED_FILES=off ") +
+                                         "exec \"$0\" \"$@\""};
+      const pid_t child = spawn_program({"-q", "-t", "3", "-o", "outdir/out.day", "in.fifo"}, settings);
+      ASSERT_GT(child, 0);
+      bool writing = false;
+      for (int wait = 0; wait < 500 && !writing; ++wait) {
+        writing = unnamed ? writes_into(child, folder.path() / "outdir", "in.fifo") : !no_temporary_file("outdir");
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      EXPECT_TRUE(writing);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the conversion is waiting for the pipe
+      std::filesystem::rename("outdir", "moved");
+      ::kill(child, signal_number);
+      const int status = wait_for(child);
+      ::close(writer);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      EXPECT_EQ(files_in("moved"), std::vector<std::string>{"out.day"});
+      EXPECT_EQ(read_file("moved/out.day"), old_output);
+    }
+  }
+}
+
+// A run removes the temporary files that a killed run left beside its
+// outputs, and only those: not one that a run still going holds locked, not
+// one of another output or another user.
+TEST(SafeOutput, TemporaryFilesOfKilledRunsAreRemoved) {
+  const TempDir folder;
+  write_file("in.txt", wet_year(0));
+  for (const char* name : {"out.day.tmp-Abc123", "out.day.tmp-InUse1", "other.day.tmp-Abc123", "out.day.tmp-toolong",
+                           "out.day.tmp-Theirs"})
+    write_file(name, "left\r\n");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown("out.day.tmp-Theirs", 4242, 4242), 0);
+  }
+  const int in_use = ::open("out.day.tmp-InUse1", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(in_use, LOCK_EX), 0);
+  const CommandLineRun run = run_command_line_in_process({"-q", "-t", "3", "-o", "out.day", "in.txt"});
+  ::close(in_use);
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_bytes;
+  std::vector<std::string> expected = {"in.txt", "other.day.tmp-Abc123", "out.day", "out.day.tmp-InUse1"};
+  if (root) expected.push_back("out.day.tmp-Theirs");
+  expected.push_back("out.day.tmp-toolong");
+  EXPECT_EQ(files_in(folder.path()), expected);
 }
 
 }  // namespace

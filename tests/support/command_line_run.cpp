@@ -7,7 +7,8 @@
 
 namespace precipconv::testing {
 
-CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, int standard_input) {
+CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, int standard_input,
+                                   bool unnamed_files) {
   std::vector<std::string> texts = {"precipconv"};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -20,6 +21,7 @@ CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, in
   streams.input_fd = standard_input;
   streams.output_fd = output.fd();
   streams.error_fd = errors.fd();
+  streams.unnamed_files = unnamed_files;
   CommandLineRun run;
   run.exit_status = run_command_line(static_cast<int>(texts.size()), argv.data(), streams);
   run.stdout_bytes = output.contents();

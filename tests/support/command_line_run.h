@@ -18,8 +18,10 @@ struct CommandLineRun {
 CommandLineRun run_command_line_in_process(const std::vector<std::string>& arguments,
                                            std::string_view standard_input = {});
 
-// The same with the descriptor `standard_input` (a pipe, say) as standard input.
-CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, int standard_input);
+// The same with the descriptor `standard_input` (a pipe, say) as standard
+// input; `unnamed_files` off writes every output to a named temporary file.
+CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, int standard_input,
+                                   bool unnamed_files = true);
 
 // The names of the files in a folder and its subfolders, relative to it, sorted.
 std::vector<std::string> files_in(const std::filesystem::path& folder);
