@@ -3,17 +3,18 @@
 # examples/library_consumer against the installed CMake package, and again
 # with the pkg-config file alone, and runs both on the Earth Info example.
 #
-# usage: consumer_test.sh <cmake> <build folder> <source folder> <c++ compiler>
+# usage: consumer_test.sh <cmake> <build folder> <source folder> <c++ compiler> [compiler flags]
 set -eu
 cmake=$1
 build=$2
 source=$3
 compiler=$4
+flags=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log"
 "$cmake" -S "$source/examples/library_consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
-  -DCMAKE_CXX_COMPILER="$compiler" >"$work/configure.log"
+  -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" >"$work/configure.log"
 "$cmake" --build "$work/consumer" >"$work/build.log"
 # The wet days are the records of the example's daily file, after its description.
 expected="$work/expected"
@@ -30,7 +31,8 @@ check "$work/consumer/wet_days"
 if command -v pkg-config >/dev/null; then
   PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --exists precipconv
   # shellcheck disable=SC2046
-  "$compiler" -std=c++20 "$source/examples/library_consumer/wet_days.cpp" -o "$work/wet_days_pc" \
+  # shellcheck disable=SC2086
+  "$compiler" $flags -std=c++20 "$source/examples/library_consumer/wet_days.cpp" -o "$work/wet_days_pc" \
     $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs precipconv)
   check "$work/wet_days_pc"
 fi
