@@ -12,7 +12,7 @@ import pytest
 
 import precipconv
 
-EXAMPLES = Path(os.environ["PRECIPCONV_EXAMPLES"])
+EXAMPLES = Path(os.environ["PRECIPCONV_EXAMPLES"]).resolve()
 PROGRAM = os.environ.get("PRECIPCONV_PROGRAM")
 NAMES = ["storm_type1", "earthinfo_type2", "noaa_type3"]
 
