@@ -24,17 +24,34 @@ char* put_text(std::string_view text, char* p) {
   return p + text.size();
 }
 
-void put_digits(std::int32_t value, int count, char* p) {
-  for (int i = count - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
+constexpr std::int32_t small_amounts = 1000;
+
+bool all_zero(HourValues hours) {
+  std::int32_t bits = 0;
+  for (const std::int32_t h : hours) bits |= h;
+  return bits == 0;
 }
 
 }  // namespace
 
 CsvDayWriter::CsvDayWriter(ByteSink& out, Units units, bool stated_totals)
-    : out_(out), units_(units), stated_totals_(stated_totals), buffer_(new char[buffer_size]) {}
+    : out_(out),
+      units_(units),
+      stated_totals_(stated_totals),
+      buffer_(new char[buffer_size]),
+      small_texts_(new std::array<char, 8>[small_amounts]),
+      small_lengths_(new std::uint8_t[small_amounts]) {
+  for (std::int32_t v = 0; v < small_amounts; ++v) {
+    std::array<char, amount_text_room + 1> text{};
+    text[0] = ',';
+    const std::size_t length = 1 + amount_text(v, units_, text.data() + 1);
+    std::memcpy(small_texts_[static_cast<std::size_t>(v)].data(), text.data(), 8);
+    small_lengths_[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(length);
+  }
+  const std::string_view zero(small_texts_[0].data(), small_lengths_[0]);
+  for (std::size_t hour = 0; hour <= hours_per_day; ++hour) dry_row_ += zero;  // the hours and the total
+  dry_row_ += ",dry";
+}
 
 CsvDayWriter::~CsvDayWriter() = default;
 
@@ -48,17 +65,6 @@ void CsvDayWriter::begin_row() {
   header_written_ = true;
 }
 
-// YYYY-MM-DD: the calendar's years run from 1900 to 9999.
-char* CsvDayWriter::put_date(std::int32_t day, char* p) const {
-  const Date date = date_of_day(day);
-  put_digits(date.year, 4, p);
-  p[4] = '-';
-  put_digits(date.month, 2, p + 5);
-  p[7] = '-';
-  put_digits(date.day, 2, p + 8);
-  return p + 10;
-}
-
 char* CsvDayWriter::put_amount(std::int64_t hundredths, char* p) const { return p + amount_text(hundredths, units_, p); }
 
 void CsvDayWriter::end_row(char* p) {
@@ -66,16 +72,31 @@ void CsvDayWriter::end_row(char* p) {
   length_ = static_cast<std::size_t>(p - buffer_.get());
 }
 
+// Each hour after its comma: an amount below 1000 from the table.
+char* CsvDayWriter::put_hours(const Day& day, char* p) const {
+  for (const std::int32_t h : day.hours) {
+    if (static_cast<std::uint32_t>(h) < small_amounts) {
+      std::memcpy(p, small_texts_[static_cast<std::size_t>(h)].data(), 8);
+      p += small_lengths_[static_cast<std::size_t>(h)];
+    } else {
+      *p++ = ',';
+      p = put_amount(h, p);
+    }
+  }
+  return p;
+}
+
 void CsvDayWriter::take_day(const Day& day) {
   begin_row();
-  char* p = put_date(day.number, buffer_.get() + length_);
-  for (const std::int32_t h : day.hours) {
+  char* p = dates_.put(day.number, buffer_.get() + length_);
+  if (all_zero(day.hours)) {
+    p = put_text(dry_row_, p);
+  } else {
+    p = put_hours(day, p);
     *p++ = ',';
-    p = put_amount(h, p);
+    p = put_amount(day.hours_sum(), p);
+    p = put_text(day.wet() ? ",wet" : ",dry", p);
   }
-  *p++ = ',';
-  p = put_amount(day.hours_sum(), p);
-  p = put_text(day.wet() ? ",wet" : ",dry", p);
   if (stated_totals_) {
     *p++ = ',';
     if (day.stated_total != nullptr) p = put_amount(day.stated_total->stated, p);
@@ -88,7 +109,7 @@ void CsvDayWriter::take_missing(std::int32_t first, std::int32_t count) {
   constexpr std::string_view empty_values = ",,,,,,,,,,,,,,,,,,,,,,,,,";
   for (std::int32_t day = first; day < first + count; ++day) {
     begin_row();
-    char* p = put_date(day, buffer_.get() + length_);
+    char* p = dates_.put(day, buffer_.get() + length_);
     p = put_text(empty_values, p);
     p = put_text(",missing", p);
     if (stated_totals_) *p++ = ',';

@@ -4,8 +4,11 @@
 // an input that states its days' totals, the stated total where it differs
 // from the sum of the hours. A missing day has empty values.
 #include <cstdint>
+#include <array>
 #include <memory>
+#include <string>
 
+#include "csv_output/iso_dates.h"
 #include "precipconv/byte_io.h"
 #include "precipconv/day.h"
 #include "precipconv/units.h"
@@ -28,8 +31,8 @@ class CsvDayWriter final : public DaySink {
 
  private:
   void begin_row();
-  char* put_date(std::int32_t day, char* p) const;
   char* put_amount(std::int64_t hundredths, char* p) const;
+  char* put_hours(const Day& day, char* p) const;
   void end_row(char* p);
   void flush();
 
@@ -39,6 +42,14 @@ class CsvDayWriter final : public DaySink {
   bool header_written_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t length_ = 0;
+  IsoDates dates_;
+  // The texts of the amounts 0 to 999 in the units, each after its comma
+  // and padded to eight bytes, copied whole; and their lengths.
+  std::unique_ptr<std::array<char, 8>[]> small_texts_;
+  std::unique_ptr<std::uint8_t[]> small_lengths_;
+  // What follows the date of a day whose hours are all 0: the hours, the
+  // total and the status.
+  std::string dry_row_;
 };
 
 }  // namespace precipconv

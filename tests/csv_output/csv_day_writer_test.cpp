@@ -2,10 +2,12 @@
 // decimal texts in each unit, and the wet rows of a converted file carrying
 // the daily file's values.
 #include "csv_output/csv_day_writer.h"
+#include "csv_output/iso_dates.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -85,6 +87,25 @@ TEST(CsvDayWriter, ARecordWithoutDaysIsTheHeaderAlone) {
   writer.finish();
   EXPECT_EQ(out.text, "date,h01,h02,h03,h04,h05,h06,h07,h08,h09,h10,h11,h12,h13,h14,h15,h16,h17,h18,h19,h20,h21,"
                       "h22,h23,h24,total,status\n");
+}
+
+// Stepped day by day, with jumps forward and back, the texts are those of the
+// dates worked out anew, over month, year and leap-day ends.
+TEST(IsoDates, StepAsTheCalendarDoes) {
+  IsoDates dates;
+  std::vector<std::int32_t> numbers;
+  for (std::int32_t day = day_of_date({1899 + 1, 1, 1}); day < day_of_date({1906, 3, 5}); ++day) numbers.push_back(day);
+  for (const std::int32_t jump : {day_of_date({2100, 2, 28}), day_of_date({2100, 2, 29}), day_of_date({2100, 3, 1}),
+                                  day_of_date({1950, 1, 1}), day_of_date({9999, 12, 31})})
+    numbers.push_back(jump);
+  for (const std::int32_t number : numbers) {
+    std::array<char, 10> text{};
+    dates.put(number, text.data());
+    const Date date = date_of_day(number);
+    char expected[11];
+    std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", date.year, date.month, date.day);
+    ASSERT_EQ(std::string(text.data(), text.size()), expected) << number;
+  }
 }
 
 // The wet rows of each example's CSV are the records of its daily file, and
