@@ -11,7 +11,10 @@ void DayRecord::add_day(const Day& day) {
   numbers_.push_back(day.number);
   std::copy(day.hours.begin(), day.hours.end(),
             hour_blocks_.back()->begin() + static_cast<std::ptrdiff_t>(delivery % days_per_block * hours_per_day));
-  for (const std::int32_t h : day.hours) lowest_hour_ = std::min(lowest_hour_, h);
+  for (const std::int32_t h : day.hours) {
+    lowest_hour_ = std::min(lowest_hour_, h);
+    highest_hour_ = std::max(highest_hour_, h);
+  }
   wet_.push_back(day.wet() ? 1 : 0);
   if (day.stated_total != nullptr) stated_.push_back({delivery, day.stated_total->stated});
   widen_span(day.number, day.number);

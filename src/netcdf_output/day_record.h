@@ -28,6 +28,8 @@ class DayRecord {
   std::int64_t span_days() const;
   // The lowest hour value delivered (int32 max when none was).
   std::int32_t lowest_hour() const { return lowest_hour_; }
+  // The highest hour value delivered (int32 min when none was).
+  std::int32_t highest_hour() const { return highest_hour_; }
   // Every hour value delivered, sorted, each once.
   std::vector<std::int32_t> distinct_hours() const;
 
@@ -61,6 +63,7 @@ class DayRecord {
   std::int32_t first_ = std::numeric_limits<std::int32_t>::max();
   std::int32_t last_ = std::numeric_limits<std::int32_t>::min();
   std::int32_t lowest_hour_ = std::numeric_limits<std::int32_t>::max();
+  std::int32_t highest_hour_ = std::numeric_limits<std::int32_t>::min();
 };
 
 }  // namespace precipconv

@@ -69,6 +69,11 @@ void NetcdfFile::put_ints(int variable, const char* name, std::span<const std::i
                path_ + ": cannot write attribute " + name);
 }
 
+void NetcdfFile::put_shorts(int variable, const char* name, std::span<const std::int32_t> values) {
+  check_netcdf(netcdf_library().put_att_int(id_, variable, name, NC_SHORT, values.size(), values.data()),
+               path_ + ": cannot write attribute " + name);
+}
+
 void NetcdfFile::put_bytes(int variable, const char* name, std::span<const signed char> values) {
   check_netcdf(netcdf_library().put_att_schar(id_, variable, name, NC_BYTE, values.size(), values.data()),
                path_ + ": cannot write attribute " + name);

@@ -51,6 +51,8 @@ class NetcdfFile {
   void put_text(int variable, const char* name, std::string_view text);
   void put_doubles(int variable, const char* name, std::span<const double> values);
   void put_ints(int variable, const char* name, std::span<const std::int32_t> values);
+  // The values as an attribute of 16-bit integers (they must fit).
+  void put_shorts(int variable, const char* name, std::span<const std::int32_t> values);
   void put_bytes(int variable, const char* name, std::span<const signed char> values);
 
   void end_definitions();

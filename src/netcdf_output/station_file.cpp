@@ -33,9 +33,23 @@ struct Variables {
   int time, time_bounds, hour, station, hourly, daily, stated, status;
 };
 
-// The fill value of the hours: the lowest int32 that no delivered hour holds
-// (the lowest int32 itself but for an input that has it).
-std::int32_t hour_fill_value(const DayRecord& record) {
+constexpr std::int32_t lowest_int16 = std::numeric_limits<std::int16_t>::min();
+constexpr std::int32_t highest_int16 = std::numeric_limits<std::int16_t>::max();
+
+// Hours in hundredths are stored as 16-bit integers where every hour and the
+// fill value fit (the common record: half the bytes for deflate, which takes
+// most of the time of writing), else as 32-bit ones. Scaled to inches or
+// millimetres they stay 32-bit: a reader decodes 16-bit values with a scale
+// factor in single precision, which would lose the exact decimals.
+bool short_hours(const DayRecord& record, Units unit) {
+  return unit == Units::hundredths && record.lowest_hour() > lowest_int16 && record.highest_hour() <= highest_int16;
+}
+
+// The fill value of the hours: the lowest int16 for short hours; else the
+// lowest int32 that no delivered hour holds (the lowest int32 itself but for
+// an input that has it).
+std::int32_t hour_fill_value(const DayRecord& record, Units unit) {
+  if (short_hours(record, unit)) return lowest_int16;
   if (record.lowest_hour() > lowest_int32) return lowest_int32;
   std::int32_t fill = lowest_int32;
   for (const std::int32_t value : record.distinct_hours()) {
@@ -58,13 +72,16 @@ void put_double_fill(NetcdfFile& file, int variable) {
 
 // The hours are stored as the input's hundredths, exactly; a scale_factor
 // turns them into inches or millimetres where a reader decodes them.
-void put_hourly_attributes(NetcdfFile& file, int variable, Units unit, std::int32_t fill) {
+void put_hourly_attributes(NetcdfFile& file, int variable, Units unit, std::int32_t fill, nc_type type) {
   file.put_text(variable, "standard_name", "lwe_thickness_of_precipitation_amount");
   put_amount_attributes(file, variable, unit, "precipitation of each hour");
   if (const std::optional<double> factor = scale_factor(unit)) {
     file.put_doubles(variable, "scale_factor", std::array{*factor});
   }
-  file.put_ints(variable, "_FillValue", std::array{fill});
+  if (type == NC_SHORT)
+    file.put_shorts(variable, "_FillValue", std::array{fill});
+  else
+    file.put_ints(variable, "_FillValue", std::array{fill});
 }
 
 int define_time(NetcdfFile& file, int time_dim, const TimeAxis& axis) {
@@ -106,7 +123,7 @@ int define_status(NetcdfFile& file, int time_dim) {
 }
 
 Variables define_variables(NetcdfFile& file, const TimeAxis& axis, Units unit, std::size_t chunk_days,
-                           std::int32_t hour_fill) {
+                           std::int32_t hour_fill, nc_type hour_type) {
   const int time_dim = file.define_dimension("time", NC_UNLIMITED);
   const int hour_dim = file.define_dimension("hour", hours_per_day);
   const int bounds_dim = file.define_dimension("nv", 2);
@@ -116,8 +133,8 @@ Variables define_variables(NetcdfFile& file, const TimeAxis& axis, Units unit, s
   v.hour = define_hour(file, hour_dim);
   v.station = define_station(file);
 
-  v.hourly = file.define_variable("precipitation", NC_INT, std::array{time_dim, hour_dim});
-  put_hourly_attributes(file, v.hourly, unit, hour_fill);
+  v.hourly = file.define_variable("precipitation", hour_type, std::array{time_dim, hour_dim});
+  put_hourly_attributes(file, v.hourly, unit, hour_fill, hour_type);
 
   v.daily = file.define_variable("daily_precipitation", NC_DOUBLE, std::array{time_dim});
   file.put_text(v.daily, "standard_name", "lwe_thickness_of_precipitation_amount");
@@ -244,8 +261,9 @@ FileBytes station_file_bytes(const std::string& path, Units unit, const StationA
   const std::lock_guard<std::mutex> lock(netcdf_library_lock());
   NetcdfFile file(path);
   put_global_attributes(file, attributes);
-  const std::int32_t hour_fill = hour_fill_value(record);
-  const Variables v = define_variables(file, axis, unit, chunk_days, hour_fill);
+  const std::int32_t hour_fill = hour_fill_value(record, unit);
+  const Variables v =
+      define_variables(file, axis, unit, chunk_days, hour_fill, short_hours(record, unit) ? NC_SHORT : NC_INT);
   file.end_definitions();
   file.write_string(v.station, attributes.station_id);
   std::array<std::int32_t, hours_per_day> hours{};

@@ -124,6 +124,7 @@ class StationFile : public ::testing::Test {
 
 const double fill = NC_FILL_DOUBLE;
 const int lowest_int = std::numeric_limits<int>::min();
+const int lowest_short = std::numeric_limits<short>::min();
 
 TEST_F(StationFile, HoldsEveryDayOfTheSpanWithItsStatusHoursAndTotals) {
   const std::string file = path("sample.nc");
@@ -143,12 +144,13 @@ TEST_F(StationFile, HoldsEveryDayOfTheSpanWithItsStatusHoursAndTotals) {
 
   const std::vector<int> hourly = nc.ints("precipitation", hours_per_day);
   std::vector<int> expected(hourly.size(), 0);
-  std::fill(expected.begin() + 3 * 24, expected.begin() + 5 * 24, lowest_int);
+  // Hours that all fit 16 bits are stored so, with the lowest short as fill.
+  std::fill(expected.begin() + 3 * 24, expected.begin() + 5 * 24, lowest_short);
   for (const testing::SampleHour& h : testing::sample_wet_hours) {
     expected[static_cast<std::size_t>(h.day_offset) * 24 + h.hour - 1] = h.value;
   }
   EXPECT_EQ(hourly, expected);
-  EXPECT_EQ(nc.ints_attribute("precipitation", "_FillValue"), std::vector<int>{lowest_int});
+  EXPECT_EQ(nc.ints_attribute("precipitation", "_FillValue"), std::vector<int>{lowest_short});
 
   EXPECT_EQ(nc.station_id(), "st042");
   EXPECT_EQ(nc.text(nullptr, "description"), "Station 42, leap days");
@@ -359,8 +361,8 @@ TEST_F(StationFile, NcdumpShowsTheCfLayout) {
       "\t\tstation_id:cf_role = \"timeseries_id\" ;",
       "\t\tprecipitation:standard_name = \"lwe_thickness_of_precipitation_amount\" ;",
       "\t\tprecipitation:units = \"0.01 in\" ;",
-      "\tint precipitation(time, hour) ;",
-      "\t\tprecipitation:_FillValue = -2147483648 ;",
+      "\tshort precipitation(time, hour) ;",
+      "\t\tprecipitation:_FillValue = -32768s ;",
       "\t\tdaily_precipitation:_FillValue = 9.96920996838687e+36 ;",
       "\t\tprecipitation:_ChunkSizes = 6, 24 ;",
       "\t\tprecipitation:_DeflateLevel = 1 ;",
