@@ -16,10 +16,7 @@ from . import _precipconv
 
 __all__ = ["read", "convert", "detect", "ConversionError", "ConversionWarning"]
 
-# Day numbers count from 1 January 1900 = 1. Within this range the calendar
-# agrees with the standard one day for day.
-_FIRST_STANDARD_DAY = 61  # 1 March 1900
-_LAST_STANDARD_DAY = 73109  # 28 February 2100
+# Day numbers count from 1 January 1900 = 1.
 _STANDARD_EPOCH = _np.datetime64("1899-12-31", "D")  # day 0 from 1 March 1900 on
 
 _UNIT_FACTORS = {"hundredths": None, "in": 0.01, "mm": 0.254}
@@ -58,29 +55,14 @@ def _with_dates(summary):
     """The first and last day as the JSON summary gives them (YYYYMMDD)."""
     for key in ("first", "last"):
         day = summary.pop(f"{key}_day")
-        summary[f"{key}_date"] = _iso_text(day).replace("-", "") if day > 0 else None
+        summary[f"{key}_date"] = _yyyymmdd(day) if day > 0 else None
     return summary
 
 
-def _warn(summary):
-    for line, _day, text in summary.pop("warnings"):
-        _warnings.warn(f"{summary['input']}: line {line}: {text}", ConversionWarning, stacklevel=3)
-
-
-def _date_labels(days):
-    """The dates of the day numbers: datetime64 values where the calendars agree, else ISO texts."""
-    if len(days) == 0 or (days.min() >= _FIRST_STANDARD_DAY and days.max() <= _LAST_STANDARD_DAY):
-        # From 1 March 1900 on, day n is n - 1 days after 31 December 1899
-        # less the 29 February 1900 that the standard calendar lacks.
-        return _STANDARD_EPOCH + (days.astype("int64") - 1)
-    return _np.array([_iso_text(int(d)) for d in days], dtype=object)
-
-
-def _iso_text(day):
+def _yyyymmdd(day):
     year = 1900 + 4 * ((day - 1) // 1461)
     rest = (day - 1) % 1461
-    lengths = [366, 365, 365, 365]
-    for length in lengths:
+    for length in (366, 365, 365, 365):
         if rest < length:
             break
         rest -= length
@@ -90,7 +72,21 @@ def _iso_text(day):
     while rest >= months[month]:
         rest -= months[month]
         month += 1
-    return f"{year:04d}-{month + 1:02d}-{rest + 1:02d}"
+    return f"{year:04d}{month + 1:02d}{rest + 1:02d}"
+
+
+def _warn(summary):
+    for line, _day, text in summary.pop("warnings"):
+        _warnings.warn(f"{summary['input']}: line {line}: {text}", ConversionWarning, stacklevel=3)
+
+
+def _date_labels(columns):
+    """The dates of the day numbers: datetime64 values where the calendars agree, else ISO texts."""
+    if columns["iso_dates"] is not None:
+        return _np.array(columns["iso_dates"], dtype=object)
+    # From 1 March 1900 on, day n is n - 1 days after 31 December 1899, less
+    # the 29 February 1900 that the standard calendar lacks.
+    return _STANDARD_EPOCH + (columns["days"].astype("int64") - 1)
 
 
 def read(path, type="auto", units="hundredths"):
@@ -113,18 +109,18 @@ def read(path, type="auto", units="hundredths"):
         # Hundredths as nullable integers; inches and millimetres as floats
         # with NaN where a value is absent.
         if factor is None:
-            return pd.arrays.IntegerArray(values.astype("int64"), absent.astype(bool))
-        result = values.astype("float64") * factor
+            return pd.arrays.IntegerArray(values, absent)
+        result = values * factor
         result[absent] = _np.nan
         return result
 
-    data = {f"h{hour + 1:02d}": amounts(columns["hours"][:, hour], missing) for hour in range(24)}
+    data = {f"h{hour + 1:02d}": amounts(columns["hours"][hour], missing) for hour in range(24)}
     data["total"] = amounts(columns["totals"], missing)
     data["status"] = _STATUSES[columns["statuses"]]
     if columns["type"] == 2:
         data["stated_total"] = amounts(columns["stated_totals"], columns["stated_differs"] == 0)
-    index = pd.Index(_date_labels(columns["days"]), name="date")
-    return pd.DataFrame(data, index=index)
+    index = pd.Index(_date_labels(columns), name="date")
+    return pd.DataFrame(data, index=index, copy=False)
 
 
 def convert(input, output, type="auto", description=None, format="day", units="hundredths"):

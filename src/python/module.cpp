@@ -3,11 +3,13 @@
 // package around it (precipconv/__init__.py) makes the data frames and the
 // exceptions.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "command_line/format_detection.h"
 #include "command_line/safe_output.h"
 #include "csv_output/csv_day_writer.h"
+#include "csv_output/iso_dates.h"
 #include "precipconv/conversion.h"
 #include "python/frame_builder.h"
 
@@ -129,12 +132,54 @@ py::array_t<T> array_of(std::vector<T>&& values) {
   return py::array_t<T>(static_cast<py::ssize_t>(kept->size()), kept->data(), owner);
 }
 
+// Day numbers of 1 March 1900 and 28 February 2100: within them this
+// calendar agrees with the standard one day for day.
+constexpr std::int32_t first_standard_day = 61;
+constexpr std::int32_t last_standard_day = 73109;
+
+bool within_standard_calendar(const std::vector<std::int32_t>& days) {
+  for (const std::int32_t day : days)
+    if (day < first_standard_day || day > last_standard_day) return false;
+  return true;
+}
+
+// The dates' ISO texts, ten bytes each, one after the other.
+std::string iso_texts(const std::vector<std::int32_t>& days) {
+  std::string texts(days.size() * 10, '\0');
+  IsoDates dates;
+  char* out = texts.data();
+  for (const std::int32_t day : days) out = dates.put(day, out);
+  return texts;
+}
+
+// The texts as Python strings, for an index.
+py::list iso_labels(const std::string& texts) {
+  constexpr std::size_t length = 10;
+  py::list labels(texts.size() / length);
+  for (std::size_t i = 0; i < texts.size() / length; ++i)
+    labels[i] = py::str(texts.data() + i * length, length);
+  return labels;
+}
+
+// About as many days as a file of this size holds at the most (a day takes
+// 16 bytes or more in every format but for the dry days of a NOAA period);
+// 0 for anything but a regular file.
+std::size_t expected_days(int fd) {
+  constexpr std::size_t bytes_a_day = 16;
+  constexpr std::size_t most_days = std::size_t{1} << 26;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return std::min(static_cast<std::size_t>(status.st_size) / bytes_a_day, most_days);
+}
+
 py::dict read_columns(const std::string& path, const std::string& type) {
   const Descriptor input(open_input(path));
   const InputFormat& format = format_for(input.get(), type, path);
   FrameBuilder frame;
+  frame.reserve(expected_days(input.get()));
   WarningList warnings;
   ConversionOutcome outcome;
+  std::string labels;  // the ISO texts of a record outside the standard calendar's agreement
   {
     py::gil_scoped_release unlocked;
     DescriptorSource source(input.get());
@@ -145,12 +190,14 @@ py::dict read_columns(const std::string& path, const std::string& type) {
     request.listener = &warnings;
     request.sinks.push_back(&frame);
     outcome = convert(request);
+    if (!within_standard_calendar(frame.days)) labels = iso_texts(frame.days);
   }
   py::dict d = outcome_dict(outcome, path, "", format, warnings.warnings);
-  const std::size_t rows = frame.days.size();
+  d["iso_dates"] = labels.empty() ? py::object(py::none()) : py::object(iso_labels(labels));
   d["days"] = array_of(std::move(frame.days));
-  py::array_t<std::int32_t> hours = array_of(std::move(frame.hours));
-  d["hours"] = hours.reshape({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(hours_per_day)});
+  py::list hours;
+  for (std::vector<std::int32_t>& column : frame.hours) hours.append(array_of(std::move(column)));
+  d["hours"] = hours;
   d["totals"] = array_of(std::move(frame.totals));
   d["statuses"] = array_of(std::move(frame.statuses));
   d["stated_totals"] = array_of(std::move(frame.stated_totals));
