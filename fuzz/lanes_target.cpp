@@ -53,7 +53,7 @@ std::string converted(std::int16_t format_type, bool trace, std::string_view inp
   std::string output;
   read_file(output_name, output);
   return std::to_string(static_cast<int>(o.result)) + " " + std::to_string(o.error_code) + " " +
-         std::to_string(o.line) + " " + o.reason + " " + std::to_string(o.input_lines) + " " +
+         std::to_string(o.line) + " " + o.reason + " " + o.record_text + " " + std::to_string(o.column) + " " + std::to_string(o.input_lines) + " " +
          std::to_string(o.input_bytes) + " " + std::to_string(o.counts.days_positive) + " " +
          std::to_string(o.counts.days_zero) + "\n" + told.heard + output;
 }

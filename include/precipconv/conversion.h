@@ -64,6 +64,11 @@ struct ConversionOutcome {
   std::int16_t error_code = 0;     // the reader's conversion error code (0 for a stop without one)
   std::int64_t line = 0;           // the input line where it stopped; 0 when none
   std::string reason;              // what went wrong, for a message; empty when converted
+  // For a conversion error: the text of the input record where it stopped
+  // (without its line end; empty when none), and the column in it where the
+  // reader found the fault (from 1; 0 when it does not say).
+  std::string record_text;
+  std::int32_t column = 0;
   std::uint64_t input_bytes = 0;   // bytes and lines of the input read
   std::uint64_t input_lines = 0;
 };

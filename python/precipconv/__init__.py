@@ -24,14 +24,18 @@ _STATUSES = _np.array(["wet", "dry", "missing"], dtype=object)
 
 
 class ConversionError(ValueError):
-    """Bad input data: `file`, `line`, `code` and `reason` tell where and why."""
+    """Bad input data: `file`, `line`, `code` and `reason` tell where and why;
+    `record` is the text of that line and `column` where in it the fault is
+    (from 1; 0 when the reader does not say)."""
 
-    def __init__(self, file, line, code, reason):
+    def __init__(self, file, line, code, reason, record="", column=0):
         super().__init__(f"{file}: line {line}: conversion error {code}: {reason}")
         self.file = file
         self.line = line
         self.code = code
         self.reason = reason
+        self.record = record
+        self.column = column
 
 
 class ConversionWarning(UserWarning):
@@ -47,7 +51,8 @@ def _raise_for(summary):
     if summary["outcome"] == "converted":
         return
     if summary["outcome"] == "conversion error":
-        raise ConversionError(summary["input"], summary["line"], summary["error_code"], summary["reason"])
+        raise ConversionError(summary["input"], summary["line"], summary["error_code"], summary["reason"],
+                              summary["record"], summary["column"])
     raise OSError(summary["reason"])
 
 

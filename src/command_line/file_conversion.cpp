@@ -178,11 +178,32 @@ FileResult failed(FileResult result, MessageSink& sink, const std::string& file,
   return result;
 }
 
-// The message of a conversion that did not convert, with the reader's code.
+// What the reader saw: ", at column N of 'TEXT'", the text cut to a window
+// around the column ("..." where it is cut), bytes that do not print as '?'.
+std::string offending_text(std::string_view record, std::int32_t column) {
+  constexpr std::size_t before = 30;
+  constexpr std::size_t shown = 60;
+  const std::size_t at = column > 0 ? static_cast<std::size_t>(column - 1) : 0;
+  const std::size_t start = at > before ? at - before : 0;
+  std::string text = start > 0 ? "..." : "";
+  for (const char c : record.substr(start, shown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    text += byte >= 0x20 && byte < 0x7f ? c : '?';
+  }
+  if (start + shown < record.size()) text += "...";
+  const std::string place = column > 0 ? ", at column " + std::to_string(column) + " of '" : ", in '";
+  return place + text + "'";
+}
+
+// The message of a conversion that did not convert, with the reader's code
+// and what it saw.
 std::string conversion_reason(const ConversionOutcome& outcome) {
+  std::string reason = outcome.reason;
   if (outcome.result == ConversionResult::conversion_error && outcome.error_code != 0)
-    return "conversion error " + std::to_string(outcome.error_code) + ": " + outcome.reason;
-  return outcome.reason;
+    reason = "conversion error " + std::to_string(outcome.error_code) + ": " + reason;
+  if (outcome.result == ConversionResult::conversion_error && !outcome.record_text.empty())
+    reason += offending_text(outcome.record_text, outcome.column);
+  return reason;
 }
 
 }  // namespace

@@ -149,6 +149,10 @@ std::string summary_json_line(const FileResult& result) {
     if (result.conversion_ran) {
       add_number(json, "error_code", conversion.error_code);
       add_number(json, "line", conversion.line);
+      if (!conversion.record_text.empty()) {
+        add_field(json, "record", json_string(conversion.record_text));
+        add_number(json, "column", conversion.column);
+      }
     }
     add_field(json, "reason", json_string(result.reason));
   }

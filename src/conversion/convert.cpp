@@ -122,6 +122,8 @@ void take_reader_error(const ConversionError& error, ConversionOutcome& outcome)
   outcome.error_code = error.code;
   outcome.line = error.line;
   outcome.reason = error.reason;
+  outcome.record_text = error.record;
+  outcome.column = error.column;
 }
 
 SessionSettings session_settings(ListenerBridge& bridge, const EngineSettings& engine) {

@@ -119,6 +119,8 @@ py::dict outcome_dict(const ConversionOutcome& o, const std::string& input, cons
   d["error_code"] = o.error_code;
   d["line"] = o.line;
   d["reason"] = o.reason;
+  d["record"] = o.record_text;
+  d["column"] = o.column;
   py::list heard;
   for (const HeardWarning& w : warnings) heard.append(py::make_tuple(w.line, w.day, w.text));
   d["warnings"] = heard;

@@ -14,28 +14,32 @@ std::int64_t current_line(std::int16_t input_unit) {
   return static_cast<std::int64_t>(unit_position(input_unit).record);
 }
 
-void note_error(std::int16_t code, std::int16_t input_unit, std::string_view reason) {
+void note_error(std::int16_t code, std::int16_t input_unit, std::string_view reason, std::int32_t column) {
   ConversionError& error = current_readers().error;
   error.reported = true;
   error.code = code;
   error.line = current_line(input_unit);
   error.reason = std::string(reason);
+  error.record = error.line > 0 ? last_record_text(input_unit) : std::string();
+  error.column = column;
 }
 
 }  // namespace
 
-void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason) {
-  note_error(code, input_unit, reason);
+void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason,
+                             std::int32_t column) {
+  note_error(code, input_unit, reason, column);
   write_free_form(console, {"File Conversion Error, Code =", code});
 }
 
-void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason) {
-  report_conversion_error(code, input_unit, reason);
+void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason,
+                                std::int32_t column) {
+  report_conversion_error(code, input_unit, reason, column);
   stop_program();
 }
 
 void stop_conversion(std::int16_t input_unit, std::string_view reason) {
-  note_error(0, input_unit, reason);
+  note_error(0, input_unit, reason, 0);
   stop_program();
 }
 

@@ -10,10 +10,13 @@ namespace precipconv {
 
 // "File Conversion Error, Code =" with the code on the console; the error, with
 // the input unit's current line and the reason, is noted in the session.
-void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason);
+// `column` (from 1, 0 for none) says where in the record the fault is.
+void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason,
+                             std::int32_t column = 0);
 
 // The report, then the stop of the program.
-[[noreturn]] void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason);
+[[noreturn]] void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason,
+                                             std::int32_t column = 0);
 
 // A stop that prints its own message (no code); the reason is noted.
 [[noreturn]] void stop_conversion(std::int16_t input_unit, std::string_view reason);

@@ -51,8 +51,12 @@ std::int16_t& conversion_error_code() { return current_readers().earthinfo_error
 
 void enter_stage(std::int16_t stage) { conversion_error_code() = stage; }
 
-[[noreturn]] void fail(std::int16_t input_unit, std::string_view reason) {
-  stop_with_conversion_error(conversion_error_code(), input_unit, reason);
+// `index` is the 0-based column of the line where the fault is, or none.
+constexpr std::size_t no_column = static_cast<std::size_t>(-1);
+
+[[noreturn]] void fail(std::int16_t input_unit, std::string_view reason, std::size_t index = no_column) {
+  const auto column = index == no_column ? 0 : static_cast<std::int32_t>(index + 1);
+  stop_with_conversion_error(conversion_error_code(), input_unit, reason, column);
 }
 
 // Index of the first column after the fourth "|" within the line's length.
@@ -81,10 +85,10 @@ std::int32_t read_record_day(const LineBuffer& line, std::size_t date_index, std
   std::int16_t year = 0;
   if (!(fast_lanes_on() && read_plain_date(date_copy.data(), month, day, year)) &&
       read_fields(std::span<const char>(date_copy), date_layout, {month, day, year}, with_status) != 0)
-    fail(input_unit, "the date field is not MM/DD/YYYY");
+    fail(input_unit, "the date field is not MM/DD/YYYY", date_index);
   if (trace_flag > 0) write_free_form(console, {date_copy});
   const std::int32_t record_day = day_number(year, month, day);
-  if (record_day <= 0) fail(input_unit, "the date field is not a day of the calendar");
+  if (record_day <= 0) fail(input_unit, "the date field is not a day of the calendar", date_index);
   return record_day;
 }
 
@@ -109,10 +113,10 @@ void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int1
     stage = reading_value;
     if (field_index >= line_columns) fail(input_unit, "a value field starts past column 256");
     const void* found = std::memchr(line.data() + field_index, separator, line_columns - field_index);
-    if (found == nullptr) fail(input_unit, "a value field has no closing bar");
+    if (found == nullptr) fail(input_unit, "a value field has no closing bar", field_index);
     const std::size_t bar_index = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
     const std::size_t field_length = bar_index - field_index;
-    if (field_length > field_columns) fail(input_unit, "a value field runs on past its closing bar");
+    if (field_length > field_columns) fail(input_unit, "a value field runs on past its closing bar", field_index);
 
     // The general read and the trace take the field blank-padded.
     const std::string_view field_chars(line.data() + field_index, field_length);
@@ -124,15 +128,15 @@ void read_value_fields(const LineBuffer& line, std::size_t date_index, std::int1
       std::memcpy(field_text.data(), field_chars.data(), field_chars.size());
     }
     if (!plain && read_fields(std::span<const char>(field_text), value_layout, {value}, with_status) != 0)
-      fail(input_unit, "a value field is not a number");
+      fail(input_unit, "a value field is not a number", field_index);
     std::int32_t& hundredths = values[static_cast<std::size_t>(field - 1)];
-    if (!to_hundredths(value, hundredths)) fail(input_unit, "a value is too large");
+    if (!to_hundredths(value, hundredths)) fail(input_unit, "a value is too large", field_index);
     if (trace_flag > 0) trace_value_field(field, field_index, bar_index, field_text, value, hundredths);
 
     stage = after_value;
     const std::size_t empty_field_end = bar_index + 1;
     if (empty_field_end >= line_columns || line[empty_field_end] != separator)
-      fail(input_unit, "a value field is not followed by an empty field");
+      fail(input_unit, "a value field is not followed by an empty field", empty_field_end);
     field_index = empty_field_end + 1;
   }
 }

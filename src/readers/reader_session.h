@@ -25,6 +25,8 @@ struct ConversionError {
   std::int16_t code = 0;  // 0 for a stop without a code
   std::int64_t line = 0;  // the input record read last when it was found; 0 for none
   std::string reason;
+  std::string record;       // that record's text, as read; empty for none
+  std::int32_t column = 0;  // where in it the reader found the fault (from 1); 0 when it does not say
 };
 
 class ReaderSession {

@@ -128,6 +128,12 @@ IoStatus InputFileBuffer::next_record(const FileEnds& file, std::string_view& re
   return io_status::done;
 }
 
+std::string_view InputFileBuffer::last_record() const {
+  if (record_number_ == 0 || record_start_ >= end_) return {};
+  const std::string_view rest(base_ + record_start_, std::min(end_ - record_start_, max_record_));
+  return rest.substr(0, rest.find_first_of("\r\n"));
+}
+
 void InputFileBuffer::back_up() {
   if (met_end_) {
     met_end_ = false;

@@ -38,6 +38,9 @@ class InputFileBuffer {
   // The number of the record read last (from 1) and the bytes read so far.
   std::uint64_t record_number() const { return record_number_; }
   std::uint64_t bytes_read() const { return bytes_read_; }
+  // The readable part of the record read last (up to its CR or LF), or
+  // empty when it is no longer in the buffer.
+  std::string_view last_record() const;
 
  private:
   bool read_more(const FileEnds& file, std::size_t at);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "precipconv/byte_io.h"
@@ -46,6 +47,10 @@ struct UnitPosition {
   std::uint64_t bytes = 0;
 };
 UnitPosition unit_position(std::int16_t unit);
+
+// The readable part of the record the open unit read last, as it stands in
+// the file (for a message); empty when there is none or it is gone.
+std::string last_record_text(std::int16_t unit);
 
 // Sizes of the file buffers of a session; tests make them tiny to exercise
 // block edges.

@@ -147,7 +147,7 @@ TEST(CommandLine, StatusMessagesAndSummaries) {
       {{"-q", "bad.txt"},
        1,
        "",
-       "precipconv: bad.txt: line 4: conversion error 2: storm value record is not a number\n",
+       "precipconv: bad.txt: line 4: conversion error 2: storm value record is not a number, in 'x'\n",
        {}},
       {{"-q", "sub"}, 1, "", "precipconv: sub: is a folder, not a file\n", {}},
       {{"-n", "-q", "-o", "old.day", "no.txt"}, 1, "", "precipconv: old.day: exists; not replaced (--no-clobber)\n", {}},
@@ -341,8 +341,8 @@ TEST(CommandLine, JsonSummary) {
             "\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"bytes\":56,\"lines\":5}\n"
             "{\"input\":\"bad.txt\",\"output\":null,\"type\":1,\"format\":\"storm\",\"outcome\":"
             "\"conversion_error\",\"first_date\":\"00000000\",\"last_date\":\"00000000\",\"days_with_precipitation\":0,"
-            "\"dry_days\":0,\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"error_code\":2,\"line\":4,\"reason\":"
-            "\"conversion error 2: storm value record is not a number\"}\n"
+            "\"dry_days\":0,\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"error_code\":2,\"line\":4,"
+            "\"record\":\"x\",\"column\":0,\"reason\":\"conversion error 2: storm value record is not a number, in 'x'\"}\n"
             "{\"input\":\"nope\",\"output\":null,\"type\":null,\"format\":null,\"outcome\":\"failed\","
             "\"reason\":\"cannot open: No such file or directory\"}\n");
 }

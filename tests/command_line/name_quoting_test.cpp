@@ -38,9 +38,9 @@ TEST(NameQuoting, MessagesAndTextSummariesQuoteJsonEscapes) {
   write_file("e\x1b[31m.txt", storm_sample_bad_value);
   const CommandLineRun text = run_command_line_in_process({"-t", "1", "e\x1b[31m.txt"});
   EXPECT_EQ(text.stderr_bytes,
-            "precipconv: 'e'$'\\033''[31m.txt': line 4: conversion error 2: storm value record is not a number\n");
+            "precipconv: 'e'$'\\033''[31m.txt': line 4: conversion error 2: storm value record is not a number, in 'x'\n");
   EXPECT_EQ(text.stdout_bytes,
-            "'e'$'\\033''[31m.txt': not converted: conversion error 2: storm value record is not a number\n");
+            "'e'$'\\033''[31m.txt': not converted: conversion error 2: storm value record is not a number, in 'x'\n");
   const CommandLineRun converted = run_command_line_in_process({"a\nb.txt"});
   EXPECT_EQ(converted.stdout_bytes,
             "'a'$'\\n''b.txt': 19910901 to 19910930: days with precipitation 1, dry 29, missing 0\n");
