@@ -129,8 +129,8 @@ def read(path, type="auto", units="hundredths"):
 
 
 def convert(input, output, type="auto", description=None, format="day", units="hundredths"):
-    """Converts `input` into `output` (format "day", the daily text file, or
-    "csv"); the output is replaced only by a complete one. Returns the
+    """Converts `input` into `output` (format "day", the daily text file,
+    "csv" or "netcdf"); the output is replaced only by a complete one. Returns the
     summary as a dict; bad input raises ConversionError, a failed read or
     write OSError."""
     summary = _precipconv.convert_to_file(str(input), str(output), str(type), description, format, units)

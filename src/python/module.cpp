@@ -22,6 +22,9 @@
 #include "command_line/safe_output.h"
 #include "csv_output/csv_day_writer.h"
 #include "csv_output/iso_dates.h"
+#if PRECIPCONV_HAVE_NETCDF
+#include "netcdf_output/netcdf_day_writer.h"
+#endif
 #include "precipconv/conversion.h"
 #include "python/frame_builder.h"
 
@@ -210,8 +213,13 @@ py::dict read_columns(const std::string& path, const std::string& type) {
 py::dict convert_to_file(const std::string& input_path, const std::string& output_path, const std::string& type,
                          const std::optional<std::string>& description, const std::string& output_format,
                          const std::string& units_name) {
-  if (output_format != "day" && output_format != "csv")
-    throw py::value_error("format must be 'day' or 'csv', not '" + output_format + "'");
+  if (output_format != "day" && output_format != "csv" && output_format != "netcdf")
+    throw py::value_error("format must be 'day', 'csv' or 'netcdf', not '" + output_format + "'");
+#if !PRECIPCONV_HAVE_NETCDF
+  if (output_format == "netcdf")
+    throw py::value_error("format='netcdf' is not in this build: install the netCDF C library "
+                          "(Debian: libnetcdf-dev) and build again");
+#endif
   const Units units = units_for(units_name);
   const Descriptor input(open_input(input_path));
   const InputFormat& format = format_for(input.get(), type, input_path);
@@ -231,6 +239,9 @@ py::dict convert_to_file(const std::string& input_path, const std::string& outpu
     DescriptorSource source(input.get());
     DescriptorSink sink(output_fd.get());
     std::optional<CsvDayWriter> csv;
+#if PRECIPCONV_HAVE_NETCDF
+    std::optional<NetcdfDayWriter> netcdf;
+#endif
     ConversionRequest request;
     request.format = &format;
     request.input = &source;
@@ -241,6 +252,16 @@ py::dict convert_to_file(const std::string& input_path, const std::string& outpu
     if (output_format == "csv") {
       csv.emplace(sink, units, format.number == 2);
       request.sinks.push_back(&*csv);
+#if PRECIPCONV_HAVE_NETCDF
+    } else if (output_format == "netcdf") {
+      StationAttributes attributes;
+      attributes.description = request.description;
+      attributes.input_file = input_path;
+      attributes.input_format = std::string(format.name);
+      attributes.input_format_text = std::string(format.title);
+      netcdf.emplace(sink, units, std::move(attributes));
+      request.sinks.push_back(&*netcdf);
+#endif
     } else {
       request.output = &sink;
     }

@@ -95,6 +95,22 @@ def test_convert_writes_the_daily_file_and_returns_the_summary(tmp_path):
     assert summary["days_with_precipitation"] == 6
 
 
+@pytest.mark.parametrize("output_format", ["csv", "netcdf"])
+def test_convert_writes_every_day_in_the_other_formats(tmp_path, output_format):
+    output = tmp_path / f"x.{output_format}"
+    try:
+        precipconv.convert(EXAMPLES / "earthinfo_type2.txt", output, format=output_format, units="mm")
+    except ValueError as refused:
+        assert output_format == "netcdf" and "not in this build" in str(refused)
+        pytest.skip("this build has no NetCDF output")
+    if output_format == "csv":
+        days = pd.read_csv(output)
+    else:
+        xarray = pytest.importorskip("xarray")
+        days = xarray.open_dataset(output)["day_status"].to_series()
+    assert len(days) == 21
+
+
 def test_detect_tells_each_example_and_nothing_else(tmp_path):
     assert [precipconv.detect(EXAMPLES / f"{n}.txt") for n in NAMES] == [1, 2, 3]
     (tmp_path / "text.txt").write_text("hello\n")
