@@ -178,6 +178,48 @@ FileResult failed(FileResult result, MessageSink& sink, const std::string& file,
   return result;
 }
 
+template <class Output>
+bool commit_one(Output& output, const std::string& name, bool no_clobber, MessageSink& sink, std::string& reason) {
+  if (output.commit(no_clobber, reason)) return true;
+  sink.error(name, 0, reason);
+  return false;
+}
+
+// The output and its picture go in place both or neither: all that can fail
+// for want of room or rights is done for both first; should the picture's
+// rename fail after the output's, the file the output replaced is put back.
+bool commit_both(SafeOutput& output, PictureOutput& picture, const FileJob& job, bool no_clobber,
+                 MessageSink& sink, std::string& reason) {
+  const auto fail = [&](const std::string& name) {
+    sink.error(name, 0, reason);
+    return false;
+  };
+  if (!output.prepare_commit(no_clobber, reason)) {
+    picture.discard();
+    return fail(job.output);
+  }
+  if (!picture.prepare_commit(no_clobber, reason)) {
+    output.discard();
+    return fail(job.picture);
+  }
+  if (!output.keep_replaced(reason)) {
+    output.discard();
+    picture.discard();
+    return fail(job.output);
+  }
+  if (!output.finish_commit(no_clobber, reason)) {
+    output.drop_replaced();
+    picture.discard();
+    return fail(job.output);
+  }
+  if (!picture.finish_commit(no_clobber, reason)) {
+    output.undo_commit();
+    return fail(job.picture);
+  }
+  output.drop_replaced();
+  return true;
+}
+
 // What the reader saw: ", at column N of 'TEXT'", the text cut to a window
 // around the column ("..." where it is cut), bytes that do not print as '?'.
 std::string offending_text(std::string_view record, std::int32_t column) {
@@ -309,9 +351,15 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   // that cannot be written leaves the old output too.
   if (picture && !picture->write(heading_of(job, settings, result), reason))
     return failed(std::move(result), sink, job.picture, reason);
-  if (safe && !safe->commit(settings.no_clobber, reason)) return failed(std::move(result), sink, job.output, reason);
-  if (picture && !picture->commit(settings.no_clobber, reason))
-    return failed(std::move(result), sink, job.picture, reason);
+  const bool committed = safe && picture ? commit_both(*safe, *picture, job, settings.no_clobber, sink, reason)
+                         : safe         ? commit_one(*safe, job.output, settings.no_clobber, sink, reason)
+                         : picture      ? commit_one(*picture, job.picture, settings.no_clobber, sink, reason)
+                                        : true;
+  if (!committed) {
+    result.outcome = FileOutcome::failed;
+    result.reason = std::move(reason);
+    return result;
+  }
   result.outcome = FileOutcome::converted;
   return result;
 }

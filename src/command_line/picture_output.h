@@ -26,6 +26,10 @@ class PictureOutput final : public DaySink {
   bool write(const PictureHeading& heading, std::string& error);
   // Renames it over the target; false with the reason in `error`.
   bool commit(bool no_clobber, std::string& error);
+  // The same in the two steps of SafeOutput, and the written file dropped.
+  bool prepare_commit(bool no_clobber, std::string& error) { return file_.prepare_commit(no_clobber, error); }
+  bool finish_commit(bool no_clobber, std::string& error) { return file_.finish_commit(no_clobber, error); }
+  void discard() { file_.discard(); }
   const std::string& target() const { return target_; }
 
  private:

@@ -102,6 +102,7 @@ SafeOutput::SafeOutput(TemporaryFiles& files, std::string target, StandardDescri
 
 SafeOutput::~SafeOutput() {
   discard();
+  drop_replaced();
   close_folder();
   files_.forget(temporary_);
 }
@@ -253,11 +254,11 @@ int SafeOutput::failed_write() const { return fd_ >= 0 ? write_failure(fd_, !dir
 int SafeOutput::descriptor_for_writer() const { return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0); }
 
 bool SafeOutput::commit(bool no_clobber, std::string& error) {
-  if (direct_) {
-    const int closed = ::close(std::exchange(fd_, -1));
-    if (closed != 0) error = "cannot write: " + error_text(errno);
-    return closed == 0;
-  }
+  return prepare_commit(no_clobber, error) && finish_commit(no_clobber, error);
+}
+
+bool SafeOutput::prepare_commit(bool no_clobber, std::string& error) {
+  if (direct_) return true;
   // An old output is replaced only by a new one that is on the disk, so that
   // a crash leaves the one or the other. A new output is not synced: a crash
   // then loses no older data, and the wait costs more than a small conversion.
@@ -266,17 +267,76 @@ bool SafeOutput::commit(bool no_clobber, std::string& error) {
     discard();
     return false;
   }
+  // An unnamed file that replaces one takes its temporary name now; one that
+  // makes a new output is linked straight to it in the second step.
+  if (!unnamed_ || !replaces_ || no_clobber) return true;
+  const std::lock_guard lock(temporary_.mutex);
+  if (files_.closed()) {
+    error = "interrupted";
+  } else if (link_new_file(no_clobber, error)) {
+    return true;
+  }
+  drop_new_file();
+  return false;
+}
+
+bool SafeOutput::finish_commit(bool no_clobber, std::string& error) {
+  if (direct_) {
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0) error = "cannot write: " + error_text(errno);
+    return closed == 0;
+  }
   const std::lock_guard lock(temporary_.mutex);
   if (files_.closed()) {
     error = "interrupted";
   } else if (!unnamed_ || link_new_file(no_clobber, error)) {
-    return rename_into_place(no_clobber, error);
+    in_place_ = rename_into_place(no_clobber, error);
+    return in_place_;
   }
+  drop_new_file();
+  return false;
+}
+
+// The new file, named or not, removed; called under the file's lock.
+void SafeOutput::drop_new_file() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temporary_.name.empty()) ::unlinkat(temporary_.folder_fd, temporary_.name.c_str(), 0);
   temporary_.name.clear();
   if (lock_fd_ >= 0) ::close(std::exchange(lock_fd_, -1));
+}
+
+bool SafeOutput::keep_replaced(std::string& error) {
+  if (direct_ || !replaces_) return true;
+  const int folder = temporary_.folder_fd;
+  for (int attempt = 0; attempt < creation_attempts; ++attempt) {
+    std::string name = temporary_name(base_name_);
+    if (::linkat(folder, base_name_.c_str(), folder, name.c_str(), 0) == 0) {
+      kept_name_ = std::move(name);
+      return true;
+    }
+    // A replaced file that is gone already needs no keeping.
+    if (errno == ENOENT) return true;
+    if (errno != EEXIST) break;
+  }
+  error = "cannot keep the file it replaces: " + error_text(errno);
   return false;
+}
+
+void SafeOutput::undo_commit() {
+  if (!in_place_) return;
+  const int folder = temporary_.folder_fd;
+  if (!kept_name_.empty()) {
+    ::renameat(folder, kept_name_.c_str(), folder, base_name_.c_str());
+    kept_name_.clear();
+  } else if (!replaces_) {
+    ::unlinkat(folder, base_name_.c_str(), 0);
+  }
+  in_place_ = false;
+}
+
+void SafeOutput::drop_replaced() {
+  if (!kept_name_.empty()) ::unlinkat(temporary_.folder_fd, kept_name_.c_str(), 0);
+  kept_name_.clear();
 }
 
 // The unnamed file linked straight to the target when there is none, done;

@@ -79,6 +79,21 @@ class SafeOutput {
   // false with the reason in `error`, the new file gone.
   bool commit(bool no_clobber, std::string& error);
   void discard();
+
+  // commit in two steps, for two outputs that go in place together: the
+  // first does all that can fail for want of room or rights (the new file on
+  // the disk, and linked to a temporary name where it replaces one), the
+  // second only the link or rename into place. Each false with the reason in
+  // `error`, the new file gone.
+  bool prepare_commit(bool no_clobber, std::string& error);
+  bool finish_commit(bool no_clobber, std::string& error);
+  // Between the two steps: the file that the output replaces kept under a
+  // temporary name as well, so that undo_commit can put it back.
+  bool keep_replaced(std::string& error);
+  // After finish_commit: the old state back (the kept file in place again,
+  // or the new file removed where there was none); or the kept file dropped.
+  void undo_commit();
+  void drop_replaced();
   // The errno of a write to the new file or device where the writing
   // stopped; 0 when none shows.
   int failed_write() const;
@@ -94,6 +109,7 @@ class SafeOutput {
   bool lock_named(const std::string& name);
   bool link_new_file(bool no_clobber, std::string& error);
   bool rename_into_place(bool no_clobber, std::string& error);
+  void drop_new_file();
   void close_folder();
 
   TemporaryFiles& files_;
@@ -106,6 +122,8 @@ class SafeOutput {
   bool direct_ = false;
   bool unnamed_ = false;   // an O_TMPFILE file, not linked yet
   bool replaces_ = false;  // the target existed when the output was opened
+  bool in_place_ = false;  // finish_commit put the new file in place
+  std::string kept_name_;  // the replaced file's temporary name while it is kept
   struct stat replaced_ {};
 };
 

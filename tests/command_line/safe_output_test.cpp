@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "command_line/safe_output.h"
 #include "support/command_line_run.h"
 #include "support/in_process.h"
 #include "support/memory_file.h"
@@ -218,6 +219,45 @@ TEST(SafeOutput, TemporaryFilesOfKilledRunsAreRemoved) {
   if (root) expected.push_back("out.day.tmp-Theirs");
   expected.push_back("out.day.tmp-toolong");
   EXPECT_EQ(files_in(folder.path()), expected);
+}
+
+// Two outputs go in place both or neither: after the first is in place, an
+// undo puts back the file it replaced, or removes it where there was none,
+// and leaves no temporary file; a drop keeps the new one.
+TEST(SafeOutput, ACommitInTwoStepsCanBeUndone) {
+  struct Row {
+    bool old_file;
+    bool undo;
+    const char* expected;  // the output's content at the end; null for none
+  };
+  const Row rows[] = {
+      {true, true, "old output\r\n"}, {false, true, nullptr}, {true, false, "new\n"}, {false, false, "new\n"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.old_file ? "old file, " : "no file, ") + (row.undo ? "undone" : "kept"));
+    const TempDir folder;
+    if (row.old_file) write_file("a.day", old_output);
+    TemporaryFiles temporaries;
+    SafeOutput output(temporaries, "a.day");
+    std::string error;
+    ASSERT_TRUE(output.open(error)) << error;
+    const int fd = output.descriptor_for_writer();
+    ASSERT_EQ(::write(fd, "new\n", 4), 4);
+    ::close(fd);
+    ASSERT_TRUE(output.prepare_commit(false, error)) << error;
+    ASSERT_TRUE(output.keep_replaced(error)) << error;
+    ASSERT_TRUE(output.finish_commit(false, error)) << error;
+    EXPECT_EQ(read_file("a.day"), "new\n");
+    if (row.undo)
+      output.undo_commit();
+    else
+      output.drop_replaced();
+    if (row.expected != nullptr) {
+      EXPECT_EQ(read_file("a.day"), row.expected);
+      EXPECT_EQ(files_in(folder.path()), std::vector<std::string>{"a.day"});
+    } else {
+      EXPECT_TRUE(files_in(folder.path()).empty());
+    }
+  }
 }
 
 }  // namespace
