@@ -14,6 +14,8 @@ enum class Units : std::uint8_t { hundredths, inches, millimetres };
 // The option's words: "hundredths", "in", "mm".
 std::optional<Units> units_named(std::string_view name);
 std::string_view unit_name(Units units);
+// The units as udunits writes them: "0.01 in", "in", "mm".
+std::string_view unit_symbol(Units units);
 
 // The longest text amount_text writes.
 inline constexpr std::size_t amount_text_room = 32;

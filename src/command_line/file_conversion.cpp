@@ -1,3 +1,4 @@
+#include "record_io/owned_descriptor.h"
 #include "command_line/file_conversion.h"
 
 #include <fcntl.h>
@@ -69,22 +70,6 @@ class FileListener final : public ConversionListener {
   ProgressLine* progress_;
   WarningCounts& warnings_;
   bool all_warnings_;
-};
-
-// Closes a descriptor that was not handed on.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
 };
 
 // Shows how far the conversion has read the input on the progress line, for
@@ -261,7 +246,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
     result.reason = job.output + " is not older than its input";
     return result;
   }
-  Descriptor input(open_input(job.input, settings.standard_input_fd, reason));
+  OwnedDescriptor input(open_input(job.input, settings.standard_input_fd, reason));
   if (input.get() < 0) return failed(std::move(result), sink, job.input, reason);
   const ProgressWatch watch(progress, input.get());
   InputReading reading(input.get());
@@ -292,7 +277,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   }
   const InputSnapshot input_at_open(input.get(), is_standard_stream(job.input) ? std::string() : job.input);
   FileListener listener(job.input, sink, progress, result.warnings, settings.verbose);
-  const Descriptor output(output_fd);
+  const OwnedDescriptor output(output_fd);
   DescriptorSink output_stream(output.get());
   ConversionRequest request;
   request.format = find_input_format(result.format_type);

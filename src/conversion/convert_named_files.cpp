@@ -6,24 +6,12 @@
 #include <utility>
 
 #include "precipconv/conversion.h"
+#include "record_io/owned_descriptor.h"
 
 namespace precipconv {
 
 namespace {
 
-class OwnedDescriptor {
- public:
-  explicit OwnedDescriptor(int fd) : fd_(fd) {}
-  ~OwnedDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OwnedDescriptor(const OwnedDescriptor&) = delete;
-  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 ConversionOutcome cannot_open(const std::string& path, int error_number) {
   ConversionOutcome outcome;

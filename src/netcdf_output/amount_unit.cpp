@@ -16,18 +16,6 @@ double amount_in_unit(std::int64_t hundredths, Units unit) {
   return static_cast<double>(hundredths);
 }
 
-std::string_view udunits_text(Units unit) {
-  switch (unit) {
-    case Units::hundredths:
-      return "0.01 in";
-    case Units::inches:
-      return "in";
-    case Units::millimetres:
-      return "mm";
-  }
-  return "0.01 in";
-}
-
 std::optional<double> scale_factor(Units unit) {
   switch (unit) {
     case Units::hundredths:

@@ -12,9 +12,6 @@ namespace precipconv {
 // rounded: the exact value is formed in integers and divided once.
 double amount_in_unit(std::int64_t hundredths, Units unit);
 
-// The unit as udunits spells it ("0.01 in", "in", "mm").
-std::string_view udunits_text(Units unit);
-
 // The factor that turns a stored whole number of hundredths into the unit
 // (the CF scale_factor); none for hundredths themselves.
 std::optional<double> scale_factor(Units unit);

@@ -61,7 +61,7 @@ std::int32_t hour_fill_value(const DayRecord& record, Units unit) {
 
 void put_amount_attributes(NetcdfFile& file, int variable, Units unit, std::string_view long_name) {
   file.put_text(variable, "long_name", long_name);
-  file.put_text(variable, "units", udunits_text(unit));
+  file.put_text(variable, "units", unit_symbol(unit));
   file.put_text(variable, "coordinates", "station_id");
 }
 

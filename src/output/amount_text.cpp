@@ -44,6 +44,14 @@ std::string_view unit_name(Units units) {
   }
 }
 
+std::string_view unit_symbol(Units units) {
+  switch (units) {
+    case Units::inches: return "in";
+    case Units::millimetres: return "mm";
+    default: return "0.01 in";
+  }
+}
+
 std::size_t amount_text(std::int64_t hundredths, Units units, char* out) {
   switch (units) {
     case Units::inches: return fixed_point_text(hundredths, 2, out);

@@ -29,17 +29,7 @@ int decimals_of(Units units) {
   return 0;
 }
 
-std::string_view units_label(Units units) {
-  switch (units) {
-    case Units::hundredths:
-      return "0.01 in";
-    case Units::inches:
-      return "in";
-    case Units::millimetres:
-      return "mm";
-  }
-  return {};
-}
+std::string_view units_label(Units units) { return unit_symbol(units); }
 
 std::string_view units_words(Units units) {
   return units == Units::hundredths ? "hundredths of an inch" : units_label(units);

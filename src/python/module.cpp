@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "record_io/owned_descriptor.h"
 #include "command_line/format_detection.h"
 #include "command_line/safe_output.h"
 #include "csv_output/csv_day_writer.h"
@@ -46,20 +47,6 @@ class WarningList final : public ConversionListener {
     warnings.push_back({line, day, std::string(text)});
   }
   std::vector<HeardWarning> warnings;
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 // OSError (FileNotFoundError, PermissionError, ...) from errno.
@@ -178,7 +165,7 @@ std::size_t expected_days(int fd) {
 }
 
 py::dict read_columns(const std::string& path, const std::string& type) {
-  const Descriptor input(open_input(path));
+  const OwnedDescriptor input(open_input(path));
   const InputFormat& format = format_for(input.get(), type, path);
   FrameBuilder frame;
   frame.reserve(expected_days(input.get()));
@@ -221,7 +208,7 @@ py::dict convert_to_file(const std::string& input_path, const std::string& outpu
                           "(Debian: libnetcdf-dev) and build again");
 #endif
   const Units units = units_for(units_name);
-  const Descriptor input(open_input(input_path));
+  const OwnedDescriptor input(open_input(input_path));
   const InputFormat& format = format_for(input.get(), type, input_path);
   TemporaryFiles temporaries;
   SafeOutput output(temporaries, output_path);
@@ -235,7 +222,7 @@ py::dict convert_to_file(const std::string& input_path, const std::string& outpu
   bool committed = false;
   {
     py::gil_scoped_release unlocked;
-    const Descriptor output_fd(output.descriptor_for_writer());
+    const OwnedDescriptor output_fd(output.descriptor_for_writer());
     DescriptorSource source(input.get());
     DescriptorSink sink(output_fd.get());
     std::optional<CsvDayWriter> csv;
@@ -277,7 +264,7 @@ py::dict convert_to_file(const std::string& input_path, const std::string& outpu
 }
 
 py::object detect_path(const std::string& path) {
-  const Descriptor input(open_input(path));
+  const OwnedDescriptor input(open_input(path));
   const std::int16_t type = detect_descriptor(input.get());
   if (type == 0) return py::none();
   return py::int_(type);

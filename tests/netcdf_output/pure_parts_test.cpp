@@ -65,9 +65,9 @@ TEST(Units, ValuesAreTheCorrectlyRoundedDecimals) {
     SCOPED_TRACE(testing::Message() << c.hundredths << " in unit " << static_cast<int>(c.unit));
     EXPECT_EQ(amount_in_unit(c.hundredths, c.unit), c.expected);
   }
-  EXPECT_EQ(udunits_text(Units::hundredths), "0.01 in");
-  EXPECT_EQ(udunits_text(Units::inches), "in");
-  EXPECT_EQ(udunits_text(Units::millimetres), "mm");
+  EXPECT_EQ(unit_symbol(Units::hundredths), "0.01 in");
+  EXPECT_EQ(unit_symbol(Units::inches), "in");
+  EXPECT_EQ(unit_symbol(Units::millimetres), "mm");
 }
 
 TEST(AttributeTexts, InvalidUtf8BytesAreReplaced) {
