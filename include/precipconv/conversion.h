@@ -69,6 +69,9 @@ struct ConversionOutcome {
   // reader found the fault (from 1; 0 when it does not say).
   std::string record_text;
   std::int32_t column = 0;
+  // Where that record begins in the input, in bytes from its start (for a
+  // compressed input, in its decompressed bytes); -1 when it is not known.
+  std::int64_t record_offset = -1;
   std::uint64_t input_bytes = 0;   // bytes and lines of the input read
   std::uint64_t input_lines = 0;
 };

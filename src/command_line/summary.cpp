@@ -153,6 +153,8 @@ std::string summary_json_line(const FileResult& result) {
         add_field(json, "record", json_string(conversion.record_text));
         add_number(json, "column", conversion.column);
       }
+      // Where it stopped: the byte at which the record of the error begins.
+      if (conversion.record_offset >= 0) add_number(json, "bytes", conversion.record_offset);
     }
     add_field(json, "reason", json_string(result.reason));
   }

@@ -124,6 +124,7 @@ void take_reader_error(const ConversionError& error, ConversionOutcome& outcome)
   outcome.reason = error.reason;
   outcome.record_text = error.record;
   outcome.column = error.column;
+  if (error.offset) outcome.record_offset = static_cast<std::int64_t>(*error.offset);
 }
 
 SessionSettings session_settings(ListenerBridge& bridge, const EngineSettings& engine) {

@@ -21,6 +21,7 @@ void note_error(std::int16_t code, std::int16_t input_unit, std::string_view rea
   error.line = current_line(input_unit);
   error.reason = std::string(reason);
   error.record = error.line > 0 ? last_record_text(input_unit) : std::string();
+  error.offset = error.line > 0 ? last_record_offset(input_unit) : std::nullopt;
   error.column = column;
 }
 

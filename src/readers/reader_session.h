@@ -4,6 +4,7 @@
 // keeps from one conversion to the next. Bound to its thread like the record
 // layer's session.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ struct ConversionError {
   std::string reason;
   std::string record;       // that record's text, as read; empty for none
   std::int32_t column = 0;  // where in it the reader found the fault (from 1); 0 when it does not say
+  std::optional<std::uint64_t> offset;  // where that record begins in the input, when known
 };
 
 class ReaderSession {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "record_io/file_ends.h"
@@ -41,6 +42,11 @@ class InputFileBuffer {
   // The readable part of the record read last (up to its CR or LF), or
   // empty when it is no longer in the buffer.
   std::string_view last_record() const;
+  // Where in the file the record read last begins, while it is in the buffer.
+  std::optional<std::uint64_t> last_record_offset() const {
+    if (record_number_ == 0 || record_start_ >= end_) return std::nullopt;
+    return bytes_read_ - (end_ - record_start_);
+  }
 
  private:
   bool read_more(const FileEnds& file, std::size_t at);

@@ -95,6 +95,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   void back_up() { input_.back_up(); }
   UnitPosition position() const { return {input_.record_number(), input_.bytes_read()}; }
   std::string_view last_record() const { return input_.last_record(); }
+  std::optional<std::uint64_t> last_record_offset() const { return input_.last_record_offset(); }
 
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
@@ -270,6 +271,11 @@ IoStatus attach_streams(std::int16_t unit, ByteSource* source, ByteSink* sink, s
   if (slot == nullptr) return io_status::too_many_open_files;
   slot->attach(unit, name.substr(0, max_name_length), source, sink, table().sizes);
   return io_status::done;
+}
+
+std::optional<std::uint64_t> last_record_offset(std::int16_t unit) {
+  const FileUnit* open_unit = find_unit(unit);
+  return open_unit != nullptr ? open_unit->last_record_offset() : std::nullopt;
 }
 
 std::string last_record_text(std::int16_t unit) {

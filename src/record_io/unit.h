@@ -2,6 +2,7 @@
 // File units: the unit table, opening, closing and stepping back.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ UnitPosition unit_position(std::int16_t unit);
 // The readable part of the record the open unit read last, as it stands in
 // the file (for a message); empty when there is none or it is gone.
 std::string last_record_text(std::int16_t unit);
+// Where in the file that record begins, while it is known.
+std::optional<std::uint64_t> last_record_offset(std::int16_t unit);
 
 // Sizes of the file buffers of a session; tests make them tiny to exercise
 // block edges.

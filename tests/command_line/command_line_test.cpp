@@ -342,7 +342,7 @@ TEST(CommandLine, JsonSummary) {
             "{\"input\":\"bad.txt\",\"output\":null,\"type\":1,\"format\":\"storm\",\"outcome\":"
             "\"conversion_error\",\"first_date\":\"00000000\",\"last_date\":\"00000000\",\"days_with_precipitation\":0,"
             "\"dry_days\":0,\"missing_days\":0,\"warnings\":{\"dates_out_of_sync\":0,\"incorrect_total\":0},\"error_code\":2,\"line\":4,"
-            "\"record\":\"x\",\"column\":0,\"reason\":\"conversion error 2: storm value record is not a number, in 'x'\"}\n"
+            "\"record\":\"x\",\"column\":0,\"bytes\":34,\"reason\":\"conversion error 2: storm value record is not a number, in 'x'\"}\n"
             "{\"input\":\"nope\",\"output\":null,\"type\":null,\"format\":null,\"outcome\":\"failed\","
             "\"reason\":\"cannot open: No such file or directory\"}\n");
 }

@@ -96,27 +96,28 @@ TEST(Convert, BadInputComesBackAsTheConversionErrorWithItsLine) {
     std::string reason;
     std::string record;
     std::int32_t column;
+    std::int64_t offset;  // where the record begins; -1 for not known
   };
   const std::vector<Row> rows = {
       {1, "title\n48 7 423   3   3\n4\n5\n6\n48 7 5 2   2  30\n7\nx1\n", ConversionResult::conversion_error, 2, 8,
-       "storm value record is not a number", "x1", 0},
+       "storm value record is not a number", "x1", 0, 48},
       {1, "title\n48 7 423   3   3\n4\n", ConversionResult::conversion_error, 2, 3, "the file ends inside a storm", "",
-       0},
+       0, -1},
       {1, "title\n48 7 423   36000\n", ConversionResult::conversion_error, 0, 2,
-       "storm duration too long: more than 5000 hours", "48 7 423   36000", 0},
+       "storm duration too long: more than 5000 hours", "48 7 423   36000", 0, 6},
       {2, "a|b|c|d|07/04/1948|0.01|\r\n", ConversionResult::conversion_error, 7, 1,
-       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|", 25},
+       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|", 25, 0},
       {2, "a|b|c|d|07/04/1948|0.01|T|\n", ConversionResult::conversion_error, 7, 1,
-       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|T|", 25},
+       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|T|", 25, 0},
       {2, "a|b|c|d|07/04/1948|0.0000000001||\n", ConversionResult::conversion_error, 2, 1,
-       "a value field runs on past its closing bar", "a|b|c|d|07/04/1948|0.0000000001||", 20},
+       "a value field runs on past its closing bar", "a|b|c|d|07/04/1948|0.0000000001||", 20, 0},
       {2, "a|b|c|d|13/04/1948|0.01||\n", ConversionResult::conversion_error, 6, 1,
-       "the date field is not a day of the calendar", "a|b|c|d|13/04/1948|0.01||", 9},
+       "the date field is not a day of the calendar", "a|b|c|d|13/04/1948|0.01||", 9, 0},
       {3, "4 1948 7 1948 7\n8 948 7 4\n7 5 12\n", ConversionResult::conversion_error, 3, 3,
-       "an hour record has a wrong record code", "7 5 12", 0},
+       "an hour record has a wrong record code", "7 5 12", 0, 26},
       // A storm file without even its title line: the read without a status fails.
       {1, "", ConversionResult::runtime_error, 0, 0, "run-time error F6501: READ(in.txt) - end of file encountered",
-       "", 0},
+       "", 0, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input);
@@ -128,6 +129,7 @@ TEST(Convert, BadInputComesBackAsTheConversionErrorWithItsLine) {
     EXPECT_EQ(outcome.reason, row.reason);
     EXPECT_EQ(outcome.record_text, row.record);
     EXPECT_EQ(outcome.column, row.column);
+    EXPECT_EQ(outcome.record_offset, row.offset);
     // What was written before the failure is in the output.
     EXPECT_EQ(read_file("out.day").substr(0, 9), "Station 7");
   }
