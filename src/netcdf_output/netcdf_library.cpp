@@ -32,8 +32,7 @@ NetcdfLibrary load_library() {
   void* handle = dlopen(PRECIPCONV_NETCDF_SONAME, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) throw std::runtime_error(load_failure("dlopen"));
   NetcdfLibrary library{};
-  bind(handle, "nc_create_mem", library.create_mem);
-  bind(handle, "nc_close_memio", library.close_memio);
+  bind(handle, "nc_create", library.create);
   bind(handle, "nc_close", library.close);
   bind(handle, "nc_strerror", library.strerror);
   bind(handle, "nc_def_dim", library.def_dim);
@@ -45,10 +44,13 @@ NetcdfLibrary load_library() {
   bind(handle, "nc_put_att_int", library.put_att_int);
   bind(handle, "nc_put_att_schar", library.put_att_schar);
   bind(handle, "nc_enddef", library.enddef);
+  bind(handle, "nc_redef", library.redef);
   bind(handle, "nc_put_vara_double", library.put_vara_double);
   bind(handle, "nc_put_vara_int", library.put_vara_int);
   bind(handle, "nc_put_vara_schar", library.put_vara_schar);
   bind(handle, "nc_put_var_string", library.put_var_string);
+  bind(handle, "nc_get_vara_int", library.get_vara_int);
+  bind(handle, "nc_get_vara_schar", library.get_vara_schar);
   return library;
 }
 
