@@ -51,6 +51,13 @@ void NetcdfFile::compress(int variable, std::span<const std::size_t> chunk) {
   constexpr int deflate_level = 1;
   check_netcdf(netcdf_library().def_var_chunking(id_, variable, NC_CHUNKED, chunk.data()), name_ + ": cannot chunk a variable");
   check_netcdf(netcdf_library().def_var_deflate(id_, variable, 1, 1, deflate_level), name_ + ": cannot compress a variable");
+  // No chunk cache: a station file is written in whole chunks, each once, so
+  // the default cache (16 MB a variable) would only keep written chunks in
+  // memory. A size of 0 would mean the default; a chunk larger than the
+  // cache is compressed and written as soon as its write is done.
+  constexpr std::size_t cache_bytes = 1;
+  check_netcdf(netcdf_library().set_var_chunk_cache(id_, variable, cache_bytes, 1, 0.0f),
+               name_ + ": cannot set a chunk cache");
 }
 
 void NetcdfFile::put_text(int variable, const char* name, std::string_view text) {

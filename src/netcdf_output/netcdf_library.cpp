@@ -39,6 +39,7 @@ NetcdfLibrary load_library() {
   bind(handle, "nc_def_var", library.def_var);
   bind(handle, "nc_def_var_chunking", library.def_var_chunking);
   bind(handle, "nc_def_var_deflate", library.def_var_deflate);
+  bind(handle, "nc_set_var_chunk_cache", library.set_var_chunk_cache);
   bind(handle, "nc_put_att_text", library.put_att_text);
   bind(handle, "nc_put_att_double", library.put_att_double);
   bind(handle, "nc_put_att_int", library.put_att_int);
