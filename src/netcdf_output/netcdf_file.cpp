@@ -95,6 +95,11 @@ void NetcdfFile::write(int variable, std::span<const std::size_t> start, std::sp
 }
 
 void NetcdfFile::write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
+                       const std::int16_t* values) {
+  check_netcdf(netcdf_library().put_vara_short(id_, variable, start.data(), count.data(), values), name_ + ": cannot write");
+}
+
+void NetcdfFile::write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
                        const std::int32_t* values) {
   check_netcdf(netcdf_library().put_vara_int(id_, variable, start.data(), count.data(), values), name_ + ": cannot write");
 }

@@ -48,6 +48,8 @@ class NetcdfFile {
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const double* values);
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
+             const std::int16_t* values);
+  void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const std::int32_t* values);
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const signed char* values);

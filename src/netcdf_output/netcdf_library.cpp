@@ -28,8 +28,10 @@ void bind(void* handle, const char* name, Function& function) {
 }
 
 NetcdfLibrary load_library() {
-  // Never closed: the library keeps state for the whole process.
-  void* handle = dlopen(PRECIPCONV_NETCDF_SONAME, RTLD_NOW | RTLD_LOCAL);
+  // Never closed: the library keeps state for the whole process. Bound
+  // lazily: of the thousands of functions that it and its libraries bring, a
+  // station file calls few.
+  void* handle = dlopen(PRECIPCONV_NETCDF_SONAME, RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) throw std::runtime_error(load_failure("dlopen"));
   NetcdfLibrary library{};
   bind(handle, "nc_create", library.create);
@@ -47,6 +49,7 @@ NetcdfLibrary load_library() {
   bind(handle, "nc_enddef", library.enddef);
   bind(handle, "nc_redef", library.redef);
   bind(handle, "nc_put_vara_double", library.put_vara_double);
+  bind(handle, "nc_put_vara_short", library.put_vara_short);
   bind(handle, "nc_put_vara_int", library.put_vara_int);
   bind(handle, "nc_put_vara_schar", library.put_vara_schar);
   bind(handle, "nc_put_var_string", library.put_var_string);

@@ -24,6 +24,7 @@ struct NetcdfLibrary {
   decltype(&nc_enddef) enddef;
   decltype(&nc_redef) redef;
   decltype(&nc_put_vara_double) put_vara_double;
+  decltype(&nc_put_vara_short) put_vara_short;
   decltype(&nc_put_vara_int) put_vara_int;
   decltype(&nc_put_vara_schar) put_vara_schar;
   decltype(&nc_put_var_string) put_var_string;

@@ -18,9 +18,11 @@ namespace {
 // 31 December 9999, the end of the program's calendar: 8100 years from 1900
 // with 2025 leap days.
 constexpr std::int32_t last_calendar_day = 2958525;
-// Days per chunk and per write: ten years, so a century is a few chunks and
-// a block's buffers stay small however long the record.
-constexpr std::size_t block_days = 3653;
+// Days per chunk and per write: twenty years, so a century is a few chunks
+// and a block's buffers stay small (under 1 MB of hours) however long the
+// record. Each chunk costs the library a compression set-up and an index
+// entry: ten-year chunks took 5 % more time, forty-year ones more again.
+constexpr std::size_t block_days = 7305;
 
 constexpr double fill_amount = NC_FILL_DOUBLE;
 constexpr std::int32_t lowest_int32 = std::numeric_limits<std::int32_t>::min();
@@ -193,11 +195,11 @@ void write_time_axis(NetcdfFile& file, const StationVariables& v, std::int32_t f
 
 // Every day of the span, block by block; a day delivered twice keeps its
 // later delivery.
-void write_days(StationFileBuilder& builder, const DayRecord& record, Units unit, std::int32_t hour_fill) {
+void write_days(StationFileBuilder& builder, const DayRecord& record, Units unit, HourStorage hours) {
   const std::vector<std::uint32_t> order = record.deliveries_by_day();
   auto next = order.begin();
   const auto span = static_cast<std::size_t>(record.span_days());
-  DayBlock block(hour_fill);
+  DayBlock block(hours);
   for (std::size_t offset = 0; offset < span; offset += block_days) {
     const std::size_t days = std::min(block_days, span - offset);
     const std::int32_t first = record.first_day() + static_cast<std::int32_t>(offset);
@@ -253,7 +255,7 @@ ScratchFile StationFileBuilder::finish(std::int32_t first, std::int32_t last) {
 
 void DayBlock::reset(std::int32_t first, std::size_t days) {
   first_ = first;
-  hourly_.assign(days * hours_per_day, hour_fill_);
+  hourly_.assign(days * hours_per_day, hours_.fill);
   daily_.assign(days, fill_amount);
   stated_.assign(days, fill_amount);
   status_.assign(days, status_missing);
@@ -268,10 +270,19 @@ void DayBlock::place(std::int32_t number, HourValues hours, std::int64_t hours_s
   status_[i] = wet ? status_wet : status_dry;
 }
 
-void DayBlock::write(StationFileBuilder& builder, std::size_t offset, std::size_t days) const {
+void DayBlock::write(StationFileBuilder& builder, std::size_t offset, std::size_t days) {
   NetcdfFile& file = builder.file();
   const StationVariables& v = builder.variables();
-  file.write(v.hourly, std::array{offset, std::size_t{0}}, std::array{days, hours_per_day}, hourly_.data());
+  const std::array hourly_start{offset, std::size_t{0}};
+  const std::array hourly_count{days, hours_per_day};
+  if (hours_.type == NC_SHORT) {
+    short_hourly_.resize(days * hours_per_day);
+    std::transform(hourly_.begin(), hourly_.begin() + static_cast<std::ptrdiff_t>(short_hourly_.size()),
+                   short_hourly_.begin(), [](std::int32_t h) { return static_cast<std::int16_t>(h); });
+    file.write(v.hourly, hourly_start, hourly_count, short_hourly_.data());
+  } else {
+    file.write(v.hourly, hourly_start, hourly_count, hourly_.data());
+  }
   file.write(v.daily, std::array{offset}, std::array{days}, daily_.data());
   file.write(v.stated, std::array{offset}, std::array{days}, stated_.data());
   file.write(v.status, std::array{offset}, std::array{days}, status_.data());
@@ -308,7 +319,7 @@ StationFileStream::StationFileStream(std::string name, Units unit, StationAttrib
       attributes_(std::move(attributes)),
       storage_(streamed_hour_storage(unit)),
       highest_fitting_hour_(storage_.type == NC_SHORT ? highest_int16 : std::numeric_limits<std::int32_t>::max()),
-      block_(storage_.fill) {}
+      block_(storage_) {}
 
 StationFileStream::~StationFileStream() {
   if (!builder_) return;
@@ -370,7 +381,7 @@ void StationFileStream::move_into(DayRecord& record) {
   if (first_day_ == 0) return;
   if (builder_) {
     const std::lock_guard<std::mutex> lock(netcdf_library_lock());
-    DayBlock written(storage_.fill);
+    DayBlock written(storage_);
     for (std::int32_t first = first_day_; first < block_.first(); first += static_cast<std::int32_t>(block_days)) {
       written.read(*builder_, static_cast<std::size_t>(first - first_day_), first, block_days);
       written.replay_into(record, block_days, stated_);
@@ -401,7 +412,7 @@ ScratchFile write_station_file(const std::string& name, Units unit, const Statio
   const HourStorage hours{short_hours(record, unit) ? NC_SHORT : NC_INT, hour_fill_value(record, unit)};
   const std::lock_guard<std::mutex> lock(netcdf_library_lock());
   StationFileBuilder builder(name, unit, attributes, chunk_days_for_span(record.span_days()), hours);
-  write_days(builder, record, unit, hours.fill);
+  write_days(builder, record, unit, hours);
   return builder.finish(record.first_day(), record.last_day());
 }
 

@@ -24,7 +24,7 @@
 //
 // Two ways build the same file. The common record, days delivered in order
 // whose hours fit the storage chosen before the first day, is streamed: its
-// days go into the file a block of ten years at a time as they arrive, so
+// days go into the file a block of twenty years at a time as they arrive, so
 // the memory does not grow with the record. A record that arrives otherwise
 // (a day back or twice, an hour that does not fit, a day outside the
 // calendar) is kept whole in a DayRecord and written at the end.
@@ -80,7 +80,7 @@ class StationFileBuilder {
 // once.
 class DayBlock {
  public:
-  explicit DayBlock(std::int32_t hour_fill) : hour_fill_(hour_fill) {}
+  explicit DayBlock(HourStorage hours) : hours_(hours) {}
 
   // Starts the `days` days from day `first` on, all missing.
   void reset(std::int32_t first, std::size_t days);
@@ -88,7 +88,7 @@ class DayBlock {
   void place(std::int32_t number, HourValues hours, std::int64_t hours_sum, bool wet,
              std::optional<std::int64_t> stated, Units unit);
   // Writes the block's first `days` days at `offset` of the time axis.
-  void write(StationFileBuilder& builder, std::size_t offset, std::size_t days) const;
+  void write(StationFileBuilder& builder, std::size_t offset, std::size_t days);
   // Reads back the hours and states of the `days` days from day `first`, at
   // `offset` of the time axis.
   void read(StationFileBuilder& builder, std::size_t offset, std::int32_t first, std::size_t days);
@@ -98,9 +98,12 @@ class DayBlock {
                    const std::vector<std::pair<std::int32_t, std::int64_t>>& stated) const;
 
  private:
-  std::int32_t hour_fill_;
+  HourStorage hours_;
   std::int32_t first_ = 0;
   std::vector<std::int32_t> hourly_;
+  // The hours narrowed for a file that stores them in 16 bits: the library
+  // converts value by value, with a range test each, when given int32.
+  std::vector<std::int16_t> short_hourly_;
   std::vector<double> daily_;
   std::vector<double> stated_;
   std::vector<signed char> status_;
