@@ -388,7 +388,9 @@ void StationFileStream::move_into(DayRecord& record) {
     }
     builder_.reset();
   }
-  block_.replay_into(record, static_cast<std::size_t>(next_day_ - block_.first()), stated_);
+  // A missing run taken last may reach past the block; its days are missing.
+  const auto block_taken = std::min(static_cast<std::size_t>(next_day_ - block_.first()), block_days);
+  block_.replay_into(record, block_taken, stated_);
   record.add_missing(first_day_, next_day_ - first_day_);
 }
 

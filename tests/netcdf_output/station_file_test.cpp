@@ -222,6 +222,25 @@ TEST_F(StationFile, OutOfOrderDaysArePlacedOnTheAxisAndALaterDeliveryWins) {
   EXPECT_EQ(nc.doubles("daily_precipitation"), (std::vector<double>{0, fill, fill, 6}));
 }
 
+TEST_F(StationFile, ADayBackAfterAMissingRunLongerThanABlockWins) {
+  const std::string file = path("back.nc");
+  NetcdfDayWriter sink = writer(file);
+  const std::int32_t first = day_number(1960, 1, 1);
+  std::array<std::int32_t, hours_per_day> hours{};
+  hours[0] = 1;
+  deliver_day(sink, first, hours);
+  sink.take_missing(first + 1, 20000);
+  hours[0] = 2;
+  deliver_day(sink, first, hours);
+  sink.finish();
+
+  ReadFile nc(file);
+  ASSERT_EQ(nc.days(), std::size_t{20001});
+  const std::vector<double> totals = nc.doubles("daily_precipitation");
+  EXPECT_EQ(totals.front(), 2);
+  EXPECT_EQ(std::count(totals.begin() + 1, totals.end(), fill), 20000);
+}
+
 TEST_F(StationFile, TheHoursFillValueIsNoHourOfTheInput) {
   // A storm file may hold the lowest int32 as a value: the fill value moves
   // past it, so that hour still reads as delivered and a missing day as
