@@ -255,30 +255,66 @@ ScratchFile StationFileBuilder::finish(std::int32_t first, std::int32_t last) {
 
 void DayBlock::reset(std::int32_t first, std::size_t days) {
   first_ = first;
-  hourly_.assign(days * hours_per_day, hours_.fill);
-  daily_.assign(days, fill_amount);
-  stated_.assign(days, fill_amount);
-  status_.assign(days, status_missing);
+  marked_ = 0;
+  narrow_ = hours_.type == NC_SHORT;
+  if (narrow_)
+    short_hourly_.resize(days * hours_per_day);
+  else
+    hourly_.resize(days * hours_per_day);
+  daily_.resize(days);
+  stated_.resize(days);
+  status_.resize(days);
+}
+
+void DayBlock::mark_missing_until(std::size_t end) {
+  if (end <= marked_) return;
+  const auto from = static_cast<std::ptrdiff_t>(marked_);
+  const auto to = static_cast<std::ptrdiff_t>(end);
+  constexpr auto per_day = static_cast<std::ptrdiff_t>(hours_per_day);
+  if (narrow_)
+    std::fill(short_hourly_.begin() + from * per_day, short_hourly_.begin() + to * per_day,
+              static_cast<std::int16_t>(hours_.fill));
+  else
+    std::fill(hourly_.begin() + from * per_day, hourly_.begin() + to * per_day, hours_.fill);
+  std::fill(daily_.begin() + from, daily_.begin() + to, fill_amount);
+  std::fill(stated_.begin() + from, stated_.begin() + to, fill_amount);
+  std::fill(status_.begin() + from, status_.begin() + to, status_missing);
+  marked_ = end;
+}
+
+std::array<std::int32_t, hours_per_day> DayBlock::hours_of(std::size_t i) const {
+  std::array<std::int32_t, hours_per_day> hours{};
+  const auto from = static_cast<std::ptrdiff_t>(i * hours_per_day);
+  if (narrow_)
+    std::copy_n(short_hourly_.begin() + from, hours_per_day, hours.begin());
+  else
+    std::copy_n(hourly_.begin() + from, hours_per_day, hours.begin());
+  return hours;
 }
 
 void DayBlock::place(std::int32_t number, HourValues hours, std::int64_t hours_sum, bool wet,
                      std::optional<std::int64_t> stated, Units unit) {
   const auto i = static_cast<std::size_t>(number - first_);
-  std::copy(hours.begin(), hours.end(), hourly_.begin() + static_cast<std::ptrdiff_t>(i * hours_per_day));
+  mark_missing_until(i);
+  const auto at = static_cast<std::ptrdiff_t>(i * hours_per_day);
+  if (narrow_)
+    std::transform(hours.begin(), hours.end(), short_hourly_.begin() + at,
+                   [](std::int32_t h) { return static_cast<std::int16_t>(h); });
+  else
+    std::copy(hours.begin(), hours.end(), hourly_.begin() + at);
+  marked_ = std::max(marked_, i + 1);
   daily_[i] = amount_in_unit(hours_sum, unit);
   stated_[i] = stated ? amount_in_unit(*stated, unit) : fill_amount;
   status_[i] = wet ? status_wet : status_dry;
 }
 
 void DayBlock::write(StationFileBuilder& builder, std::size_t offset, std::size_t days) {
+  mark_missing_until(days);
   NetcdfFile& file = builder.file();
   const StationVariables& v = builder.variables();
   const std::array hourly_start{offset, std::size_t{0}};
   const std::array hourly_count{days, hours_per_day};
-  if (hours_.type == NC_SHORT) {
-    short_hourly_.resize(days * hours_per_day);
-    std::transform(hourly_.begin(), hourly_.begin() + static_cast<std::ptrdiff_t>(short_hourly_.size()),
-                   short_hourly_.begin(), [](std::int32_t h) { return static_cast<std::int16_t>(h); });
+  if (narrow_) {
     file.write(v.hourly, hourly_start, hourly_count, short_hourly_.data());
   } else {
     file.write(v.hourly, hourly_start, hourly_count, hourly_.data());
@@ -290,6 +326,10 @@ void DayBlock::write(StationFileBuilder& builder, std::size_t offset, std::size_
 
 void DayBlock::read(StationFileBuilder& builder, std::size_t offset, std::int32_t first, std::size_t days) {
   reset(first, days);
+  // Read back as int32, whatever the file stores.
+  narrow_ = false;
+  hourly_.resize(days * hours_per_day);
+  marked_ = days;
   NetcdfFile& file = builder.file();
   const StationVariables& v = builder.variables();
   file.read(v.hourly, std::array{offset, std::size_t{0}}, std::array{days, hours_per_day}, hourly_.data());
@@ -303,7 +343,8 @@ void DayBlock::replay_into(DayRecord& record, std::size_t days,
   for (std::size_t i = 0; i < days; ++i) {
     if (status_[i] == status_missing) continue;
     const std::int32_t number = first_ + static_cast<std::int32_t>(i);
-    const HourValues hours{hourly_.data() + i * hours_per_day, hours_per_day};
+    const std::array<std::int32_t, hours_per_day> day_hours = hours_of(i);
+    const HourValues hours{day_hours};
     StatedTotal total{};
     const bool has_stated = next_stated != stated.end() && next_stated->first == number;
     if (has_stated) total.stated = (next_stated++)->second;
@@ -390,6 +431,7 @@ void StationFileStream::move_into(DayRecord& record) {
   }
   // A missing run taken last may reach past the block; its days are missing.
   const auto block_taken = std::min(static_cast<std::size_t>(next_day_ - block_.first()), block_days);
+  block_.mark_missing_until(block_taken);
   block_.replay_into(record, block_taken, stated_);
   record.add_missing(first_day_, next_day_ - first_day_);
 }

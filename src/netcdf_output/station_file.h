@@ -85,8 +85,12 @@ class DayBlock {
   // Starts the `days` days from day `first` on, all missing.
   void reset(std::int32_t first, std::size_t days);
   std::int32_t first() const { return first_; }
+  // Places a day; days come in order of their numbers (a day again may
+  // follow itself, and replaces it).
   void place(std::int32_t number, HourValues hours, std::int64_t hours_sum, bool wet,
              std::optional<std::int64_t> stated, Units unit);
+  // Makes the days before the `end`th that no place() reached missing.
+  void mark_missing_until(std::size_t end);
   // Writes the block's first `days` days at `offset` of the time axis.
   void write(StationFileBuilder& builder, std::size_t offset, std::size_t days);
   // Reads back the hours and states of the `days` days from day `first`, at
@@ -98,11 +102,19 @@ class DayBlock {
                    const std::vector<std::pair<std::int32_t, std::int64_t>>& stated) const;
 
  private:
+  // The hours of day i, from whichever buffer holds them.
+  std::array<std::int32_t, hours_per_day> hours_of(std::size_t i) const;
+
   HourStorage hours_;
   std::int32_t first_ = 0;
+  // The days before this index are placed or marked missing; the buffers
+  // keep their size from block to block and are not cleared in between.
+  std::size_t marked_ = 0;
+  // The hours go into short_hourly_ while narrow_ (a file of 16-bit hours,
+  // which the library would otherwise convert value by value with a range
+  // test each), else into hourly_.
+  bool narrow_ = false;
   std::vector<std::int32_t> hourly_;
-  // The hours narrowed for a file that stores them in 16 bits: the library
-  // converts value by value, with a range test each, when given int32.
   std::vector<std::int16_t> short_hourly_;
   std::vector<double> daily_;
   std::vector<double> stated_;
