@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -427,6 +428,41 @@ TEST_F(StationFile, FailuresThrowWithTheirReason) {
   beyond_calendar.take_missing(day_number(9999, 12, 31), 2);
   EXPECT_THROW(beyond_calendar.finish(), std::runtime_error);
   EXPECT_FALSE(fs::exists(path("beyond.nc")));
+}
+
+// The file is built in a temporary file in $TMPDIR that is gone however the
+// write ends.
+TEST_F(StationFile, ItsTemporaryFileIsGoneOnEveryEnding) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old != nullptr ? old : "";
+  const fs::path scratch = dir_ / "scratch";
+  fs::create_directories(scratch);
+  setenv("TMPDIR", scratch.c_str(), 1);
+  {
+    NetcdfDayWriter written = writer(path("written.nc"));
+    feed_sample_record(written, day_number(2000, 2, 27));
+    NetcdfDayWriter no_folder = writer(path("no/such/folder.nc"));
+    deliver_day(no_folder, day_number(2000, 2, 27), {});
+    EXPECT_THROW(no_folder.finish(), std::system_error);
+    NetcdfDayWriter abandoned = writer(path("abandoned.nc"));
+    for (std::int32_t i = 0; i < 10000; ++i) deliver_day(abandoned, day_number(1950, 1, 1) + i, {});
+  }
+  EXPECT_TRUE(fs::is_empty(scratch));
+  EXPECT_FALSE(fs::exists(path("abandoned.nc")));
+
+  setenv("TMPDIR", (dir_ / "none").c_str(), 1);
+  NetcdfDayWriter no_temporary = writer(path("no_temporary.nc"));
+  try {
+    no_temporary.finish();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    EXPECT_NE(std::string(e.what()).find("cannot create a temporary file"), std::string::npos) << e.what();
+  }
+  if (old != nullptr)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 // The header as ncdump shows it, special attributes (-s) included.
