@@ -1,8 +1,9 @@
 #pragma once
-// The NetCDF output: a sink that keeps the days of a conversion and, once the
-// record is whole, writes them as one station's time series in a NetCDF-4
-// file that follows the CF conventions (see station_file.h for its layout).
+// The NetCDF output: a sink that writes the days of a conversion as one
+// station's time series in a NetCDF-4 file that follows the CF conventions
+// (see station_file.h for its layout and how the days get there).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "netcdf_output/amount_unit.h"
@@ -20,13 +21,20 @@ struct StationAttributes {
   std::string station_id;         // empty: the input file's base name without its extension
 };
 
+class StationFileStream;
+
 class NetcdfDayWriter : public DaySink {
  public:
-  // Nothing is created before finish(), which creates (or replaces) the file
-  // at `path`; a path of an open descriptor (/proc/self/fd/N) does too.
+  // Nothing is created at `path` before finish(), which creates (or
+  // replaces) the file there; a path of an open descriptor
+  // (/proc/self/fd/N) does too. The file is built in a temporary file of
+  // its own (scratch_file.h) that is gone when the writer is.
   NetcdfDayWriter(std::string path, Units unit, StationAttributes attributes);
   // The same file written whole into `out` at finish().
   NetcdfDayWriter(ByteSink& out, Units unit, StationAttributes attributes);
+  ~NetcdfDayWriter() override;
+  NetcdfDayWriter(const NetcdfDayWriter&) = delete;
+  NetcdfDayWriter& operator=(const NetcdfDayWriter&) = delete;
 
   void take_day(const Day& day) override;
   void take_missing(std::int32_t first, std::int32_t count) override;
@@ -35,10 +43,14 @@ class NetcdfDayWriter : public DaySink {
   void finish() override;
 
  private:
+  // Goes on with the whole record in memory, from the days streamed so far.
+  void keep_whole_record();
+
   std::string path_;
   ByteSink* out_ = nullptr;
   Units unit_;
   StationAttributes attributes_;
+  std::unique_ptr<StationFileStream> stream_;  // none once the record is kept whole
   DayRecord record_;
 };
 

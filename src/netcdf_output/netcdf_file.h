@@ -1,17 +1,10 @@
 #pragma once
-// A NetCDF-4 file being created in memory, over the netCDF C library: each
-// call checks its status and throws with the library's own message. The
-// library is not thread-safe, so a file is used only under
-// netcdf_library_lock().
-//
-// The file is made in memory and its bytes handed out at the end because the
-// library (through HDF5) resolves the path it creates and cannot create a file
-// through the descriptor path of an unnamed file (/proc/self/fd/N); the bytes
-// go to any path or descriptor.
+// A NetCDF-4 file being created, over the netCDF C library: each call checks
+// its status and throws with the library's own message. The library is not
+// thread-safe, so every call on a file, its destruction included, is made
+// under netcdf_library_lock().
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -19,7 +12,7 @@
 
 namespace precipconv {
 
-// Held for the whole life of a NetcdfFile: conversions of several files run
+// Held around every call on a NetcdfFile: conversions of several files run
 // at the same time, and netCDF-C and HDF5 share state between files.
 std::mutex& netcdf_library_lock();
 
@@ -28,17 +21,11 @@ std::mutex& netcdf_library_lock();
 // std::runtime_error otherwise; both say `what` and nc_strerror's text.
 void check_netcdf(int status, std::string_view what);
 
-// The bytes of a finished file, in memory the library allocated.
-struct FileBytes {
-  std::unique_ptr<void, decltype(&std::free)> memory{nullptr, &std::free};
-  std::size_t size = 0;
-};
-
 class NetcdfFile {
  public:
-  // Starts a NetCDF-4 file in memory, in define mode; `name` names it in
-  // messages.
-  explicit NetcdfFile(const std::string& name);
+  // Creates a NetCDF-4 file at `path` (replacing the empty file there), in
+  // define mode; `name` names it in messages.
+  NetcdfFile(const std::string& path, std::string name);
   ~NetcdfFile();
   NetcdfFile(const NetcdfFile&) = delete;
   NetcdfFile& operator=(const NetcdfFile&) = delete;
@@ -56,18 +43,26 @@ class NetcdfFile {
   void put_bytes(int variable, const char* name, std::span<const signed char> values);
 
   void end_definitions();
+  // Back to define mode, for attributes decided after the data.
+  void redefine();
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const double* values);
+  void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
+             const std::int16_t* values);
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const std::int32_t* values);
   void write(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
              const signed char* values);
   void write_string(int variable, const std::string& text);
-  // Closes the file and hands out its bytes; a failure throws.
-  FileBytes close();
+  void read(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
+            std::int32_t* values);
+  void read(int variable, std::span<const std::size_t> start, std::span<const std::size_t> count,
+            signed char* values);
+  // Writes what is pending and closes the file; a failure throws.
+  void close();
 
  private:
-  std::string path_;
+  std::string name_;
   int id_ = -1;
 };
 

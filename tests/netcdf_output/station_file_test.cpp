@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -220,6 +223,25 @@ TEST_F(StationFile, OutOfOrderDaysArePlacedOnTheAxisAndALaterDeliveryWins) {
   EXPECT_EQ(nc.doubles("daily_precipitation"), (std::vector<double>{0, fill, fill, 6}));
 }
 
+TEST_F(StationFile, ADayBackAfterAMissingRunLongerThanABlockWins) {
+  const std::string file = path("back.nc");
+  NetcdfDayWriter sink = writer(file);
+  const std::int32_t first = day_number(1960, 1, 1);
+  std::array<std::int32_t, hours_per_day> hours{};
+  hours[0] = 1;
+  deliver_day(sink, first, hours);
+  sink.take_missing(first + 1, 20000);
+  hours[0] = 2;
+  deliver_day(sink, first, hours);
+  sink.finish();
+
+  ReadFile nc(file);
+  ASSERT_EQ(nc.days(), std::size_t{20001});
+  const std::vector<double> totals = nc.doubles("daily_precipitation");
+  EXPECT_EQ(totals.front(), 2);
+  EXPECT_EQ(std::count(totals.begin() + 1, totals.end(), fill), 20000);
+}
+
 TEST_F(StationFile, TheHoursFillValueIsNoHourOfTheInput) {
   // A storm file may hold the lowest int32 as a value: the fill value moves
   // past it, so that hour still reads as delivered and a missing day as
@@ -243,15 +265,17 @@ TEST_F(StationFile, TheHoursFillValueIsNoHourOfTheInput) {
 }
 
 TEST_F(StationFile, ALongRecordIsWrittenBlockByBlock) {
-  // More days than one block holds, a missing run across a block's end.
+  // More days than two blocks of twenty years hold, a missing run across the
+  // first block's end.
   const std::string file = path("long.nc");
   NetcdfDayWriter sink = writer(file);
   const std::int32_t first = day_number(1950, 1, 1);
-  const std::int32_t days = 10000;
+  const std::int32_t days = 16000;
+  const auto missing = [](std::int32_t i) { return i >= 7250 && i < 7350; };
   std::array<std::int32_t, hours_per_day> hours{};
   for (std::int32_t i = 0; i < days; ++i) {
-    if (i == 3600) sink.take_missing(first + i, 100);
-    if (i >= 3600 && i < 3700) continue;
+    if (i == 7250) sink.take_missing(first + i, 100);
+    if (missing(i)) continue;
     hours[23] = i % 7;
     deliver_day(sink, first + i, hours);
   }
@@ -261,10 +285,83 @@ TEST_F(StationFile, ALongRecordIsWrittenBlockByBlock) {
   ASSERT_EQ(nc.days(), std::size_t{days});
   const std::vector<double> totals = nc.doubles("daily_precipitation");
   const std::vector<int> time = nc.ints("time");
+  const std::vector<int> bounds = nc.ints("time_bnds", 2);
   for (std::int32_t i = 0; i < days; ++i) {
     const auto at = static_cast<std::size_t>(i);
     ASSERT_EQ(time[at], first - 61 + i) << i;
-    ASSERT_EQ(totals[at], i >= 3600 && i < 3700 ? fill : i % 7) << i;
+    ASSERT_EQ(bounds[2 * at + 1], first - 60 + i) << i;
+    ASSERT_EQ(totals[at], missing(i) ? fill : i % 7) << i;
+  }
+}
+
+// A record that stops fitting the streamed file after blocks of it are
+// written: the days so far are read back and the record is written whole,
+// with the same values as had it been kept whole from the start.
+TEST_F(StationFile, ARecordThatStopsFittingTheStreamKeepsEveryDay) {
+  struct Case {
+    const char* name;
+    std::int32_t late_offset;  // the day delivered after the first 12000
+    std::int32_t late_hour;    // its hour 1
+    bool short_hours;          // the file's hours stay 16-bit
+  };
+  const Case cases[] = {{"a day delivered again", 10, 3, true},
+                        {"a day before the first", -5, 4, true},
+                        {"an hour beyond 16 bits", 12000, 40000, false}};
+  const std::int32_t first = day_number(1950, 1, 1);
+  const std::int32_t days = 16000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path("late.nc");
+    NetcdfDayWriter sink = writer(file);
+    // What each day offset holds at the end: its hours and stated total.
+    std::map<std::int32_t, std::pair<std::array<std::int32_t, hours_per_day>, std::int64_t>> expected;
+    const auto deliver = [&](std::int32_t offset, std::array<std::int32_t, hours_per_day> hours, std::int64_t stated) {
+      const StatedTotal total{0, stated};
+      deliver_day(sink, first + offset, hours, stated != 0 ? &total : nullptr);
+      expected[offset] = {hours, stated};
+    };
+    for (std::int32_t i = 0; i < days; ++i) {
+      if (i == 12000) {
+        std::array<std::int32_t, hours_per_day> late{};
+        late[0] = c.late_hour;
+        deliver(c.late_offset, late, 0);
+        if (c.late_offset == i) continue;
+      }
+      if (i % 10 == 9) continue;  // gaps nobody reports
+      std::array<std::int32_t, hours_per_day> hours{};
+      hours[static_cast<std::size_t>(i) % hours_per_day] = i % 5;
+      deliver(i, hours, i % 1000 == 1 ? 99 : 0);
+    }
+    sink.finish();
+
+    ReadFile nc(file);
+    const std::int32_t low = expected.begin()->first;
+    const std::int32_t high = expected.rbegin()->first;
+    ASSERT_EQ(nc.days(), static_cast<std::size_t>(high - low + 1));
+    const int hour_fill = c.short_hours ? lowest_short : lowest_int;
+    EXPECT_EQ(nc.ints_attribute("precipitation", "_FillValue"), std::vector<int>{hour_fill});
+    const std::vector<int> hourly = nc.ints("precipitation", hours_per_day);
+    const std::vector<int> status = nc.ints("day_status");
+    const std::vector<double> stated = nc.doubles("stated_daily_precipitation");
+    const std::vector<int> time = nc.ints("time");
+    for (std::int32_t offset = low; offset <= high; ++offset) {
+      const auto at = static_cast<std::size_t>(offset - low);
+      ASSERT_EQ(time[at], first - 61 + offset) << offset;
+      const auto found = expected.find(offset);
+      if (found == expected.end()) {
+        ASSERT_EQ(status[at], 2) << offset;
+        ASSERT_EQ(hourly[at * hours_per_day], hour_fill) << offset;
+        continue;
+      }
+      const auto& [hours, stated_total] = found->second;
+      ASSERT_EQ(std::vector<int>(hourly.begin() + static_cast<std::ptrdiff_t>(at * hours_per_day),
+                                 hourly.begin() + static_cast<std::ptrdiff_t>((at + 1) * hours_per_day)),
+                std::vector<int>(hours.begin(), hours.end()))
+          << offset;
+      const bool wet = std::any_of(hours.begin(), hours.end(), [](std::int32_t h) { return h != 0; });
+      ASSERT_EQ(status[at], wet ? 0 : 1) << offset;
+      ASSERT_EQ(stated[at], stated_total != 0 ? static_cast<double>(stated_total) : fill) << offset;
+    }
   }
 }
 
@@ -331,6 +428,41 @@ TEST_F(StationFile, FailuresThrowWithTheirReason) {
   beyond_calendar.take_missing(day_number(9999, 12, 31), 2);
   EXPECT_THROW(beyond_calendar.finish(), std::runtime_error);
   EXPECT_FALSE(fs::exists(path("beyond.nc")));
+}
+
+// The file is built in a temporary file in $TMPDIR that is gone however the
+// write ends.
+TEST_F(StationFile, ItsTemporaryFileIsGoneOnEveryEnding) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old != nullptr ? old : "";
+  const fs::path scratch = dir_ / "scratch";
+  fs::create_directories(scratch);
+  setenv("TMPDIR", scratch.c_str(), 1);
+  {
+    NetcdfDayWriter written = writer(path("written.nc"));
+    feed_sample_record(written, day_number(2000, 2, 27));
+    NetcdfDayWriter no_folder = writer(path("no/such/folder.nc"));
+    deliver_day(no_folder, day_number(2000, 2, 27), {});
+    EXPECT_THROW(no_folder.finish(), std::system_error);
+    NetcdfDayWriter abandoned = writer(path("abandoned.nc"));
+    for (std::int32_t i = 0; i < 10000; ++i) deliver_day(abandoned, day_number(1950, 1, 1) + i, {});
+  }
+  EXPECT_TRUE(fs::is_empty(scratch));
+  EXPECT_FALSE(fs::exists(path("abandoned.nc")));
+
+  setenv("TMPDIR", (dir_ / "none").c_str(), 1);
+  NetcdfDayWriter no_temporary = writer(path("no_temporary.nc"));
+  try {
+    no_temporary.finish();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    EXPECT_NE(std::string(e.what()).find("cannot create a temporary file"), std::string::npos) << e.what();
+  }
+  if (old != nullptr)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 // The header as ncdump shows it, special attributes (-s) included.
