@@ -30,28 +30,37 @@ void ReadAhead::stop() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   thread_.join();
   if (start_ >= 0) ::lseek(fd_, start_ + static_cast<off_t>(handed_out_), SEEK_SET);
 }
 
 // Reads the source into each block in turn, as soon as the reader is done
-// with the block's bytes before, until the source ends or fails.
+// with the block's bytes before, until the source ends or fails. Once every
+// block is full it waits until half of them are free again, and each side
+// wakes the other only when it waits: a handful of wake-ups for many blocks.
 void ReadAhead::fill_blocks() {
+  const std::size_t count = blocks_.size();
   for (std::uint64_t next = 0;; ++next) {
     Block* block = nullptr;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || next - taken_ < blocks_.size(); });
+      if (next - taken_ == count) {
+        filler_waits_ = true;
+        room_.wait(lock, [&] { return stopping_ || next - taken_ <= count / 2; });
+        filler_waits_ = false;
+      }
       if (stopping_) return;
-      block = &blocks_[next % blocks_.size()];
+      block = &blocks_[next % count];
     }
     fill(*block);
+    bool wake = false;
     {
       const std::lock_guard lock(mutex_);
       filled_ = next + 1;
+      wake = reader_waits_;
     }
-    changed_.notify_all();
+    if (wake) bytes_.notify_one();
     if (block->last) return;
   }
 }
@@ -80,7 +89,11 @@ std::size_t ReadAhead::read(std::span<char> buffer) {
   Block* block = nullptr;
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return filled_ > taken_; });
+    if (filled_ == taken_) {
+      reader_waits_ = true;
+      bytes_.wait(lock, [&] { return filled_ > taken_; });
+      reader_waits_ = false;
+    }
     block = &blocks_[taken_ % blocks_.size()];
   }
   // The thread leaves this block alone until it is handed back.
@@ -95,11 +108,13 @@ std::size_t ReadAhead::read(std::span<char> buffer) {
   handed_out_ += size;
   if (offset_ == block->length && !block->last) {
     offset_ = 0;
+    bool wake = false;
     {
       const std::lock_guard lock(mutex_);
       ++taken_;
+      wake = filler_waits_ && filled_ - taken_ <= blocks_.size() / 2;
     }
-    changed_.notify_all();
+    if (wake) room_.notify_one();
   }
   return size;
 }

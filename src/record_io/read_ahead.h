@@ -65,11 +65,14 @@ class ReadAhead final : public ByteSource {
   std::size_t block_size_;
   std::vector<Block> blocks_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable room_;   // a block is free for the thread
+  std::condition_variable bytes_;  // a block is filled for the reader
   std::uint64_t filled_ = 0;  // blocks filled so far
   std::uint64_t taken_ = 0;   // blocks the reader is done with
   std::size_t offset_ = 0;    // the reader's place in block taken_
   bool stopping_ = false;
+  bool filler_waits_ = false;
+  bool reader_waits_ = false;
   std::thread thread_;
 };
 
