@@ -318,8 +318,8 @@ awk -v t="$terminal_ms" -v r="$redirected_ms" -v m="${PTY_MB:-4}" 'BEGIN {
 awk -v p="$plot_ms" -v n="$plain_ms" -v k="$svg_kb" 'BEGIN {
   printf "picture: type 2 with --plot %.2f ms, without %.2f ms: x %.2f (target at most 1.2); the SVG %s KB\n", p, n, p / n, k }'
 echo
-echo "x cp: wall time over that of cp FILE copy into a new file (targets: type 1 at most 8, type 2 at most 2,"
-echo "      type 3 at most 7.5); terminal: target at most 1.2;"
+echo "x cp: wall time over that of cp FILE copy into a new file (targets: type 1 at most 6.5, type 2 at most 1.3,"
+echo "      type 3 at most 5.3); terminal: target at most 1.2;"
 echo "x wc: wall time over that of wc -l on the same file;"
 echo "-wc ms: the difference (target: at most 2 ms for the start-up and the small files);"
 echo "start-up: the program answered with a blank line (banner, first prompt, stop), against wc -l on small2;"

@@ -122,12 +122,25 @@ std::int16_t InputReading::detected_format(std::string& reason) const {
 }
 
 ByteSource& InputReading::source_for_conversion() {
-  if (compression_ == Compression::none && !consumed_) return noted_.emplace(file_);
+  if (compression_ == Compression::none && !consumed_) return noted_.emplace(file_read_ahead());
   ByteSource& rest = decompressed_ != nullptr ? *decompressed_ : static_cast<ByteSource&>(file_);
   return noted_.emplace(replayed_.emplace(std::move(first_bytes_), rest));
 }
 
+// A large regular file is read ahead while it is converted; without a
+// thread to be had it is read as it stands.
+ByteSource& InputReading::file_read_ahead() {
+  if (!worth_reading_ahead(fd_)) return file_;
+  try {
+    return ahead_.emplace(file_, fd_);
+  } catch (const std::system_error&) {
+    return file_;
+  }
+}
+
 std::string InputReading::finish() {
+  // The file's position is put back where the conversion stopped reading.
+  ahead_.reset();
   if (!noted_) return {};
   // A compressed input is read to its end even where the conversion stopped
   // before it (at an end record): a cut or corrupt stream shows only there.

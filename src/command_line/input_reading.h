@@ -12,6 +12,7 @@
 
 #include "command_line/compressed_input.h"
 #include "precipconv/byte_io.h"
+#include "record_io/read_ahead.h"
 
 namespace precipconv {
 
@@ -64,6 +65,7 @@ class InputReading {
  private:
   // Reads up to format_sample_size bytes, stopping once `enough` are in.
   bool read_first_bytes(ByteSource& source, std::size_t enough, std::string& reason);
+  ByteSource& file_read_ahead();
 
   int fd_;
   DescriptorSource file_;
@@ -74,6 +76,7 @@ class InputReading {
   std::string first_bytes_;
   bool whole_input_ = false;  // the first bytes are all of it
   std::optional<PrefixedSource> replayed_;
+  std::optional<ReadAhead> ahead_;
   std::optional<NotedSource> noted_;
 };
 

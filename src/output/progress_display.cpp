@@ -1,7 +1,5 @@
 #include "output/progress_display.h"
 
-#include <array>
-#include <cstring>
 #include <string_view>
 
 #include "record_io/transfer.h"
@@ -21,9 +19,7 @@ void show_progress(const DateText& text, bool lanes) {
   }
   // The record the progress layout writes: its literal, then the date right
   // aligned in ten columns.
-  std::array<char, 13> record = {'+', ' ', ' ', ' ', ' '};
-  std::memcpy(record.data() + 5, text.data(), text.size());
-  write_record(console, std::string_view(record.data(), record.size()));
+  write_record(console, "+    ", std::string_view(text.data(), text.size()));
 }
 
 }  // namespace precipconv

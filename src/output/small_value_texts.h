@@ -46,6 +46,26 @@ inline std::size_t put_small_value_and_separator(std::int32_t value, char* out) 
   return static_cast<std::size_t>(text >> 32);
 }
 
+// Writes the texts of `first` and `second` (0 to 999 each), each with its
+// separator, at `out`, which has room for eight bytes; returns the length
+// written. One store of the two texts as one word, and one length for the
+// two: half the additions that the place of each text waits for.
+inline std::size_t put_two_small_values_and_separators(std::int32_t first, std::int32_t second, char* out) {
+  const SmallValueText a = small_value_texts[static_cast<std::size_t>(first)];
+  const SmallValueText b = small_value_texts[static_cast<std::size_t>(second)];
+  const auto a_length = static_cast<unsigned>(a >> 32);
+  const auto b_length = static_cast<std::size_t>(b >> 32);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t two = std::uint64_t{static_cast<std::uint32_t>(a)} |
+                              std::uint64_t{static_cast<std::uint32_t>(b)} << (8 * a_length);
+    std::memcpy(out, &two, sizeof two);
+  } else {
+    put_small_value_and_separator(first, out);
+    put_small_value_and_separator(second, out + a_length);
+  }
+  return a_length + b_length;
+}
+
 // Writes the text of `value` and its separator at `out`, which has room for
 // four bytes more than the text; returns the length written. For any int32.
 inline std::size_t put_value_and_separator(std::int32_t value, char* out) {

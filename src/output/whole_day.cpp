@@ -112,8 +112,9 @@ std::size_t put_day_record(const CarriedDate& carried, HourValues hours, bool al
   length += put_small_value_and_separator(carried.date.day, out + length);
   // Unrolled: no loop branch to mispredict at the day's end.
   if (all_small) {
-#pragma GCC unroll 24
-    for (const std::int32_t h : hours) length += put_small_value_and_separator(h, out + length);
+#pragma GCC unroll 12
+    for (std::size_t i = 0; i < hours.size(); i += 2)
+      length += put_two_small_values_and_separators(hours[i], hours[i + 1], out + length);
   } else {
 #pragma GCC unroll 24
     for (const std::int32_t h : hours) length += put_value_and_separator(h, out + length);

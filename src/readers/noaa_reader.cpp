@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "output/calendar.h"
@@ -96,13 +97,21 @@ Outcome fail(NoaaConversion& c, std::int16_t code, std::string_view reason) {
   return Outcome::failed;
 }
 
+// The day's hours set to 0 by a copy of a block of zeros: a fill of the
+// array becomes a string store, whose start costs more than the few
+// vector moves of the copy (a twentieth of the conversion's time).
+void clear_hours(NoaaConversion& c) {
+  static constexpr DayBuffer zeros{};
+  std::memcpy(c.day_hours.data(), zeros.data(), sizeof zeros);
+}
+
 void deliver(NoaaConversion& c, std::int32_t day) {
   c.days->deliver(day, c.day_hours);
 }
 
 // Days first to last, all dry.
 void deliver_dry_days(NoaaConversion& c, std::int32_t first, std::int32_t last) {
-  c.day_hours.fill(0);
+  clear_hours(c);
   for (std::int32_t day = first; day <= last; ++day) deliver(c, day);
 }
 
@@ -174,7 +183,7 @@ bool read_day_record(NoaaConversion& c) {
 // days up to the new one (none for a backward step).
 void open_day(NoaaConversion& c, std::int32_t new_day) {
   if (c.collecting_day) deliver(c, c.day_in_progress);
-  c.day_hours.fill(0);
+  clear_hours(c);
   if (new_day > c.day_in_progress + 1) deliver_dry_days(c, c.day_in_progress + 1, new_day - 1);
   c.day_in_progress = new_day;
   c.collecting_day = true;

@@ -109,16 +109,24 @@ class ConsoleOutput final : public RecordSink {
   // One whole record as an output statement of its own: what append,
   // end_record and end_statement do. The progress record ("+" and 8 to 16
   // characters, on a line of its own) is copied straight in.
-  IoStatus write_whole_record(std::string_view chars) {
-    if (chars.size() >= 9 && chars.size() <= 17 && chars.front() == '+' && !stay_ && !stay_met_ &&
-        !record_started_ && sizeof buffer_ - length_ >= chars.size()) {
+  IoStatus write_whole_record(std::string_view chars) { return write_whole_record(chars, {}); }
+
+  // The same for the record of `head` followed by `tail`, each copied from
+  // where it stands: a record put together on the stack first would be read
+  // back across the stores that made it, which stalls the load.
+  IoStatus write_whole_record(std::string_view head, std::string_view tail) {
+    const std::size_t n = head.size() + tail.size();
+    if (n >= 9 && n <= 17 && !head.empty() && head.front() == '+' && !stay_ && !stay_met_ &&
+        !record_started_ && sizeof buffer_ - length_ >= n) {
       buffer_[length_] = overwrite.front();
-      copy_ends<8>(buffer_ + length_ + 1, chars.data() + 1, chars.size() - 1);
-      length_ += chars.size();
+      copy_bytes(buffer_ + length_ + 1, head.substr(1));
+      copy_bytes(buffer_ + length_ + head.size(), tail);
+      length_ += n;
       line_open_ = true;
       flush_after_record();
     } else {
-      append(chars);
+      append(head);
+      append(tail);
       end_record();
     }
     const IoStatus status = status_;
@@ -377,6 +385,10 @@ IoStatus end_console_write() {
 }
 
 IoStatus write_console_record(std::string_view chars) { return state().output.write_whole_record(chars); }
+
+IoStatus write_console_record(std::string_view head, std::string_view tail) {
+  return state().output.write_whole_record(head, tail);
+}
 
 RecordSource& console_source() { return state().input; }
 

@@ -17,6 +17,8 @@ RecordSink& console_sink();
 // what appending them to console_sink(), ending the record and
 // end_console_write() do, in one call.
 [[nodiscard]] IoStatus write_console_record(std::string_view chars);
+// The same for the record of `head` followed by `tail`.
+[[nodiscard]] IoStatus write_console_record(std::string_view head, std::string_view tail);
 
 // Input records, one line each. begin_console_read writes the pending line
 // end (unless the line stays open for typing) and flushes the output;

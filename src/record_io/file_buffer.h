@@ -74,6 +74,8 @@ class OutputFileBuffer {
   // file that existed before cuts it off at its beginning.
   IoStatus append(const FileEnds& file, std::string_view bytes);
   IoStatus flush(const FileEnds& file);
+  // Written to since the open.
+  bool started() const { return writing_; }
   // Room for `size` bytes at the end of the buffer, or null when they do not
   // fit or the file's first write is still to come; commit() keeps the first
   // `length` of them and then `end` after them, as appending both would

@@ -11,7 +11,7 @@
 namespace precipconv {
 
 ssize_t read_some(const FileEnds& ends, char* data, std::size_t size) {
-  if (ends.fd >= 0) {
+  if (ends.fd >= 0 && ends.source == nullptr) {
     for (;;) {
       const ssize_t n = ::read(ends.fd, data, size);
       if (n >= 0 || errno != EINTR) return n;

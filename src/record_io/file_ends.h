@@ -13,7 +13,7 @@ namespace precipconv {
 
 struct FileEnds {
   int fd = -1;  // the unit's own descriptor, or -1
-  ByteSource* source = nullptr;
+  ByteSource* source = nullptr;  // with fd, what reads it ahead
   ByteSink* sink = nullptr;
 
   bool is_open() const { return fd >= 0 || source != nullptr || sink != nullptr; }

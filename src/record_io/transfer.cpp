@@ -145,6 +145,11 @@ void write_record(Console, std::string_view chars) {
   if (status != io_status::done) raise_runtime_error(status, Operation::write, console_unit_name);
 }
 
+void write_record(Console, std::string_view head, std::string_view tail) {
+  const IoStatus status = write_console_record(head, tail);
+  if (status != io_status::done) raise_runtime_error(status, Operation::write, console_unit_name);
+}
+
 std::int16_t trimmed_length(std::span<const char> text) {
   std::size_t length = text.size();
   while (length > 0 && text[length - 1] == ' ') --length;

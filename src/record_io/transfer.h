@@ -54,6 +54,9 @@ void read_free_form(std::int16_t unit, InItems items);
 // A1 elements writes them: the fast lane of records built beforehand.
 void write_record(std::int16_t unit, std::string_view chars);
 void write_record(Console, std::string_view chars);
+// The console record of `head` followed by `tail`, each copied from where it
+// stands.
+void write_record(Console, std::string_view head, std::string_view tail);
 
 // The length of a text without its trailing blanks (code 32 only).
 std::int16_t trimmed_length(std::span<const char> text);

@@ -8,12 +8,16 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "record_io/console.h"
 #include "record_io/file_buffer.h"
 #include "record_io/os_status.h"
 #include "record_io/program_end.h"
+#include "record_io/read_ahead.h"
 #include "record_io/record_io_session.h"
 #include "record_io/session_parts.h"
 #include "record_io/unit_table.h"
@@ -58,6 +62,7 @@ class FileUnit final : public RecordSource, public RecordSink {
     name_length_ = name.size();
     std::copy(name.begin(), name.end(), name_.begin());
     file_ = file;
+    reads_started_ = false;
     write_status_ = io_status::done;
     write_failed_ = false;
     input_.reset(sizes.read_block, sizes.max_record);
@@ -66,7 +71,10 @@ class FileUnit final : public RecordSource, public RecordSink {
 
  public:
 
-  IoStatus next_record(std::string_view& record) override { return input_.next_record(file_, record); }
+  IoStatus next_record(std::string_view& record) override {
+    if (!reads_started_) start_reads();
+    return input_.next_record(file_, record);
+  }
   std::string_view buffered_lines() const override { return input_.buffered_lines(); }
   std::size_t longest_record() const override { return input_.longest_record(); }
   void take_lines(std::size_t last_record, std::size_t length, std::size_t records) override {
@@ -77,6 +85,8 @@ class FileUnit final : public RecordSource, public RecordSink {
   // program, and the rest of the failing statement must not be written out at
   // the close and reported a second time.
   void append(std::string_view chars) override {
+    // A write goes where reading the file itself would have left it.
+    if (ahead_) stop_reading_ahead();
     if (!write_failed_) keep(output_.append(file_, chars));
   }
   void append_texts(const char* texts, std::size_t length, std::size_t count) override {
@@ -100,6 +110,7 @@ class FileUnit final : public RecordSource, public RecordSink {
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
   IoStatus close() {
+    stop_reading_ahead();
     IoStatus status = write_failed_ ? io_status::done : output_.flush(file_);
     if (file_.fd >= 0 && ::close(file_.fd) != 0 && status == io_status::done && errno != EINTR)
       status = status_of_write_failure(errno);
@@ -109,11 +120,34 @@ class FileUnit final : public RecordSource, public RecordSink {
 
   // Forgets the unit without writing anything out.
   void discard() {
+    stop_reading_ahead();
     if (file_.fd >= 0) ::close(file_.fd);
     file_ = FileEnds{};
   }
 
  private:
+  // At the first read: a large regular file that nothing has been written to
+  // yet is read ahead on a thread of its own. Without a thread to be had it
+  // is read as it stands.
+  void start_reads() {
+    reads_started_ = true;
+    if (!worth_reading_ahead(file_.fd) || output_.started()) return;
+    try {
+      descriptor_.emplace(file_.fd);
+      ahead_ = std::make_unique<ReadAhead>(*descriptor_, file_.fd);
+      file_.source = ahead_.get();
+    } catch (const std::system_error&) {
+      descriptor_.reset();
+    }
+  }
+
+  void stop_reading_ahead() {
+    if (!ahead_) return;
+    ahead_.reset();
+    descriptor_.reset();
+    file_.source = nullptr;
+  }
+
   void keep(IoStatus status) {
     if (status == io_status::done) return;
     write_failed_ = true;
@@ -130,6 +164,9 @@ class FileUnit final : public RecordSource, public RecordSink {
   bool write_failed_ = false;
   InputFileBuffer input_;
   OutputFileBuffer output_;
+  bool reads_started_ = false;
+  std::optional<DescriptorSource> descriptor_;
+  std::unique_ptr<ReadAhead> ahead_;  // reads file_.fd for input_ while it runs
 };
 
 }  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// A byte source read ahead of its reader on a thread of its own: while the
+// conversion works on one block, the system's copy of the next ones into the
+// program's memory runs beside it. The reader gets the bytes, the end and a
+// failure exactly as reading the source itself gives them, in that order.
+//
+// For a large regular file only: a pipe or a terminal must give what it has
+// when it has it, and the thread and its blocks cost more than a small file
+// takes to read.
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "precipconv/byte_io.h"
+
+namespace precipconv {
+
+// Blocks of this size, this many of them ahead of the reader.
+inline constexpr std::size_t read_ahead_block = 64 * 1024;
+inline constexpr std::size_t read_ahead_blocks = 8;
+
+// Whether a descriptor is a regular file large enough to be read ahead.
+bool worth_reading_ahead(int fd);
+
+class ReadAhead final : public ByteSource {
+ public:
+  // Starts reading `source`. `fd` (or -1) is the descriptor that `source`
+  // reads from its current position on: when the reading ahead stops, its
+  // position is put back to right after the bytes handed out, where reading
+  // the source itself would have left it.
+  ReadAhead(ByteSource& source, int fd, std::size_t block_size = read_ahead_block,
+            std::size_t blocks = read_ahead_blocks);
+  ~ReadAhead() override;
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The next bytes: their count, 0 at the end; the source's failure is
+  // thrown once every byte read before it has been handed out.
+  std::size_t read(std::span<char> buffer) override;
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> data;
+    std::size_t length = 0;
+    bool last = false;  // the source ended or failed after these bytes
+    std::exception_ptr failure;
+  };
+
+  void fill_blocks();
+  void fill(Block& block);
+  // Stops the thread; the descriptor's position is put back.
+  void stop();
+
+  ByteSource& source_;
+  int fd_;
+  off_t start_ = -1;  // the descriptor's position at the start, or -1
+  std::uint64_t handed_out_ = 0;
+  std::size_t block_size_;
+  std::vector<Block> blocks_;
+  std::mutex mutex_;
+  std::condition_variable room_;   // a block is free for the thread
+  std::condition_variable bytes_;  // a block is filled for the reader
+  std::uint64_t filled_ = 0;  // blocks filled so far
+  std::uint64_t taken_ = 0;   // blocks the reader is done with
+  std::size_t offset_ = 0;    // the reader's place in block taken_
+  bool stopping_ = false;
+  bool filler_waits_ = false;
+  bool reader_waits_ = false;
+  std::thread thread_;
+};
+
+}  // namespace precipconv

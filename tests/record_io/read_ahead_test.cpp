@@ -1,0 +1,168 @@
+// Reading ahead on a thread gives the bytes, the end and a failure exactly
+// as reading the source itself does, and leaves a descriptor where reading it
+// directly would have left it; a large file read through a unit gives its
+// records as before, and a write after a read goes where it always went.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "record_io/read_ahead.h"
+#include "record_io/transfer.h"
+#include "record_io/unit.h"
+#include "support/console_capture.h"
+#include "support/conversion_texts.h"
+#include "support/in_process.h"
+
+namespace precipconv {
+namespace {
+
+using testing::ConsoleCapture;
+using testing::name_of;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// Gives `bytes` at most `chunk` at a time, then fails with EIO when
+// `fails` is set, else ends.
+class ScriptedSource final : public ByteSource {
+ public:
+  ScriptedSource(std::string bytes, std::size_t chunk, bool fails) : bytes_(std::move(bytes)), chunk_(chunk), fails_(fails) {}
+  std::size_t read(std::span<char> buffer) override {
+    const std::size_t size = std::min({buffer.size(), chunk_, bytes_.size() - at_});
+    if (size == 0 && fails_ && !buffer.empty()) throw std::system_error(EIO, std::generic_category(), "scripted");
+    std::memcpy(buffer.data(), bytes_.data() + at_, size);
+    at_ += size;
+    return size;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+  std::size_t chunk_;
+  bool fails_;
+};
+
+std::string numbered_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+  return bytes;
+}
+
+TEST(ReadAhead, GivesTheSourcesBytesThenItsEndOrItsFailure) {
+  struct Case {
+    std::size_t size, chunk, block, blocks, request;
+    bool fails;
+  };
+  const Case cases[] = {
+      {0, 4, 8, 2, 16, false},    {0, 4, 8, 2, 16, true},     {1, 1, 1, 1, 1, false},
+      {100, 7, 16, 3, 5, false},  {100, 7, 16, 3, 64, true},  {96, 16, 16, 2, 16, false},
+      {96, 16, 16, 2, 16, true},  {1000, 3, 5, 4, 1000, true}, {4096, 1000, 64, 8, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "size " << c.size << ", chunk " << c.chunk << ", block " << c.block
+                                    << " x " << c.blocks << ", request " << c.request << ", fails " << c.fails);
+    const std::string bytes = numbered_bytes(c.size);
+    ScriptedSource source(bytes, c.chunk, c.fails);
+    ReadAhead ahead(source, -1, c.block, c.blocks);
+    std::string got;
+    std::string buffer(c.request, '\0');
+    std::string ending = "end";
+    for (int guard = 0; guard < 100000; ++guard) {
+      try {
+        const std::size_t n = ahead.read(buffer);
+        if (n == 0) break;
+        got.append(buffer, 0, n);
+      } catch (const std::system_error& failure) {
+        ending = failure.what();
+        break;
+      }
+    }
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(ending, c.fails ? "scripted: Input/output error" : "end");
+    // The end stays the end, a failure stays the failure.
+    if (c.fails)
+      EXPECT_THROW(ahead.read(buffer), std::system_error);
+    else
+      EXPECT_EQ(ahead.read(buffer), 0u);
+  }
+}
+
+TEST(ReadAhead, PutsTheDescriptorBackAfterTheBytesHandedOut) {
+  const TempDir dir;
+  write_file("in.txt", numbered_bytes(10000));
+  const int fd = ::open("in.txt", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::lseek(fd, 10, SEEK_SET), 10);
+  {
+    DescriptorSource file(fd);
+    ReadAhead ahead(file, fd, 64, 4);
+    std::array<char, 100> buffer{};
+    std::size_t taken = 0;
+    while (taken < 130) taken += ahead.read(std::span<char>(buffer.data(), std::min<std::size_t>(100, 130 - taken)));
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 140);
+  ::close(fd);
+}
+
+class ReadAheadUnit : public ::testing::Test {
+ protected:
+  static constexpr std::int16_t unit = 1;
+  // Over the size from which a file is read ahead.
+  const std::size_t lines = 2 * read_ahead_blocks * read_ahead_block / 8;
+
+  std::string line(std::size_t i) {
+    std::string text = std::to_string(i);
+    return std::string(7 - text.size(), '0') + text;
+  }
+
+  TempDir dir;
+  ConsoleCapture screen;
+};
+
+TEST_F(ReadAheadUnit, ALargeFileGivesEveryRecordInTurn) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines; ++i) bytes += line(i) + "\n";
+  write_file("in.txt", bytes);
+  ASSERT_EQ(open_unit(unit, name_of("in.txt"), ExistenceRule::must_exist), 0);
+  constexpr Layout layout = make_layout("A7");
+  std::size_t same = 0;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::array<char, 7> text{};
+    ASSERT_EQ(read_fields(unit, layout, {text}, with_status), 0);
+    if (std::string(text.data(), text.size()) == line(i)) ++same;
+  }
+  EXPECT_EQ(same, lines);
+  std::array<char, 7> text{};
+  EXPECT_EQ(read_fields(unit, layout, {text}, with_status), -1);
+  close_unit(unit);
+}
+
+// The write after a read starts where the reads have taken the file to
+// (one read block), not where the reading ahead had gone.
+TEST_F(ReadAheadUnit, AWriteAfterReadsGoesWhereTheReadsLeftTheFile) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines; ++i) bytes += line(i) + "\n";
+  write_file("data.txt", bytes);
+  ASSERT_EQ(open_unit(unit, name_of("data.txt"), ExistenceRule::create_or_replace), 0);
+  std::array<char, 7> text{};
+  ASSERT_EQ(read_fields(unit, make_layout("A7"), {text}, with_status), 0);
+  // Time for the reading ahead to go on beyond the block read, so that a
+  // write at its place would show.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  write_record(unit, "written");
+  close_unit(unit);
+  EXPECT_EQ(read_file("data.txt"), bytes.substr(0, FileBufferSizes{}.read_block) + "written\r\n");
+}
+
+}  // namespace
+}  // namespace precipconv
