@@ -48,21 +48,28 @@ CsvDayWriter::CsvDayWriter(ByteSink& out, Units units, bool stated_totals)
     std::memcpy(small_texts_[static_cast<std::size_t>(v)].data(), text.data(), 8);
     small_lengths_[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(length);
   }
+  std::string dry_row;
   const std::string_view zero(small_texts_[0].data(), small_lengths_[0]);
-  for (std::size_t hour = 0; hour <= hours_per_day; ++hour) dry_row_ += zero;  // the hours and the total
-  dry_row_ += ",dry";
+  for (std::size_t hour = 0; hour <= hours_per_day; ++hour) dry_row += zero;  // the hours and the total
+  dry_row += ",dry";
+  std::memcpy(dry_row_.data(), dry_row.data(), dry_row.size());
+  dry_row_length_ = dry_row.size();
+  write_header();
+}
+
+// The header row goes first into the buffer; nothing is written out before
+// the first row or the end.
+void CsvDayWriter::write_header() {
+  char* p = put_text(header, buffer_.get());
+  if (stated_totals_) p = put_text(stated_header, p);
+  *p++ = '\n';
+  length_ = static_cast<std::size_t>(p - buffer_.get());
 }
 
 CsvDayWriter::~CsvDayWriter() = default;
 
 void CsvDayWriter::begin_row() {
-  if (buffer_size - length_ < longest_row + header.size() + stated_header.size() + 1) flush();
-  if (header_written_) return;
-  char* p = put_text(header, buffer_.get() + length_);
-  if (stated_totals_) p = put_text(stated_header, p);
-  *p++ = '\n';
-  length_ = static_cast<std::size_t>(p - buffer_.get());
-  header_written_ = true;
+  if (buffer_size - length_ < longest_row) flush();
 }
 
 char* CsvDayWriter::put_amount(std::int64_t hundredths, char* p) const { return p + amount_text(hundredths, units_, p); }
@@ -90,7 +97,10 @@ void CsvDayWriter::take_day(const Day& day) {
   begin_row();
   char* p = dates_.put(day.number, buffer_.get() + length_);
   if (all_zero(day.hours)) {
-    p = put_text(dry_row_, p);
+    // The whole room is copied, a length the compiler knows; the row ends
+    // at its own length.
+    std::memcpy(p, dry_row_.data(), dry_row_.size());
+    p += dry_row_length_;
   } else {
     p = put_hours(day, p);
     *p++ = ',';
@@ -117,10 +127,7 @@ void CsvDayWriter::take_missing(std::int32_t first, std::int32_t count) {
   }
 }
 
-void CsvDayWriter::finish() {
-  begin_row();
-  flush();
-}
+void CsvDayWriter::finish() { flush(); }
 
 void CsvDayWriter::flush() {
   if (length_ == 0) return;

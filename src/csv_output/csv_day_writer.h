@@ -26,10 +26,11 @@ class CsvDayWriter final : public DaySink {
 
   void take_day(const Day& day) override;
   void take_missing(std::int32_t first, std::int32_t count) override;
-  // Writes the header of a record without days, and what is buffered.
+  // Writes out what is buffered (the header alone for a record without days).
   void finish() override;
 
  private:
+  void write_header();
   void begin_row();
   char* put_amount(std::int64_t hundredths, char* p) const;
   char* put_hours(const Day& day, char* p) const;
@@ -39,7 +40,6 @@ class CsvDayWriter final : public DaySink {
   ByteSink& out_;
   Units units_;
   bool stated_totals_;
-  bool header_written_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t length_ = 0;
   IsoDates dates_;
@@ -48,8 +48,9 @@ class CsvDayWriter final : public DaySink {
   std::unique_ptr<std::array<char, 8>[]> small_texts_;
   std::unique_ptr<std::uint8_t[]> small_lengths_;
   // What follows the date of a day whose hours are all 0: the hours, the
-  // total and the status.
-  std::string dry_row_;
+  // total and the status (at most 25 amounts of 8 bytes and ",dry").
+  std::array<char, 25 * 8 + 4> dry_row_{};
+  std::size_t dry_row_length_ = 0;
 };
 
 }  // namespace precipconv
