@@ -8,7 +8,7 @@
 
 namespace precipconv {
 
-class DayDelivery;
+struct ReaderContext;
 
 struct InputFormat {
   std::int16_t number;                   // the format type typed at the menu
@@ -20,7 +20,7 @@ struct InputFormat {
   // says that they are all of it, so that its last line is complete.
   bool (*recognises)(std::string_view first_bytes, bool whole_input);
   // Reads the whole input unit and hands every day on (the library's own).
-  void (*reader)(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days);
+  void (*reader)(ReaderContext& context);
 };
 
 std::span<const InputFormat> input_formats();

@@ -165,7 +165,7 @@ ConversionOutcome convert(const ConversionRequest& request, const EngineSettings
 
   if (attach_both_units(request, outcome)) {
     try {
-      run_conversion(input_unit, request.output != nullptr ? output_unit : no_output_unit, *request.format,
+      run_conversion(session, input_unit, request.output != nullptr ? output_unit : no_output_unit, *request.format,
                      request.trace ? 1 : 0, description_text(request.description), days);
     } catch (const ProgramEnd& end) {
       take_end(end, outcome);

@@ -117,7 +117,7 @@ void ask_description(DialogueRecord& dialogue) {
 }
 
 // One pass up to its end or its failed open; the caller closes the units.
-void run_pass(DialogueRecord& dialogue) {
+void run_pass(DialogueRecord& dialogue, ConversionSession& session) {
   write_banner();
   write_free_form(console, {"Enter Input File Name or Blank Line to Quit"});
   const NameAnswer input_answer = ask_file_name(dialogue.input_file_name);
@@ -141,18 +141,19 @@ void run_pass(DialogueRecord& dialogue) {
   }
 
   ask_description(dialogue);
-  DailyTextWriter writer(output_unit, current_output());
+  DailyTextWriter writer(output_unit, session.output);
   DayDelivery days(&writer, {});
-  run_conversion(input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description, days);
-  write_conversion_summary(days.counts());
+  run_conversion(session, input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description,
+                 days);
+  write_conversion_summary(days.counts(), session.output.retained_date);
 }
 
 }  // namespace
 
-void run_conversion_dialogue() {
+void run_conversion_dialogue(ConversionSession& session) {
   DialogueRecord dialogue;
   for (;;) {
-    run_pass(dialogue);
+    run_pass(dialogue, session);
     close_unit(output_unit);
     close_unit(input_unit);
   }
@@ -166,7 +167,7 @@ int run_program(const ConsoleStreams& streams, const ProgramSettings& settings) 
   ConversionSession session(session_settings);
   clear_console_screen();
   try {
-    run_conversion_dialogue();
+    run_conversion_dialogue(session);
   } catch (const ProgramEnd& end) {
     return session.record_io.finish(end);
   }

@@ -5,9 +5,11 @@
 
 namespace precipconv {
 
-// Runs the dialogue in the current session; never returns (the program ends
-// through a stop or a run-time error).
-[[noreturn]] void run_conversion_dialogue();
+class ConversionSession;
+
+// Runs the dialogue in `session`, which it keeps from pass to pass; never
+// returns (the program ends through a stop or a run-time error).
+[[noreturn]] void run_conversion_dialogue(ConversionSession& session);
 
 struct ProgramSettings {
   FileBufferSizes buffers;  // tests make them tiny

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "output/calendar.h"
-#include "output/output_session.h"
 #include "record_io/transfer.h"
 
 namespace precipconv {
@@ -27,9 +26,9 @@ std::int64_t days_missing(const DayCounts& counts) {
   return std::int64_t{counts.last_day} - counts.days_positive - counts.days_zero - counts.first_day + 1;
 }
 
-void write_conversion_summary(const DayCounts& counts) {
-  const DateText first = has_days(counts) ? session_date_text(counts.first_day) : no_date;
-  const DateText last = has_days(counts) ? session_date_text(counts.last_day) : no_date;
+void write_conversion_summary(const DayCounts& counts, CalendarDate& retained_date) {
+  const DateText first = has_days(counts) ? date_text(counts.first_day, retained_date) : no_date;
+  const DateText last = has_days(counts) ? date_text(counts.last_day, retained_date) : no_date;
   write_fields(console, summary_layout, {first, last, counts.days_positive, counts.days_zero, days_missing(counts)});
 }
 

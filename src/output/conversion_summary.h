@@ -2,6 +2,7 @@
 // The day counts of one conversion and the summary printed from them.
 #include <cstdint>
 
+#include "output/calendar.h"
 #include "precipconv/day.h"
 
 namespace precipconv {
@@ -12,6 +13,6 @@ std::int64_t days_missing(const DayCounts& counts);
 
 // The six console records: an empty one, " File Conversion Complete", the
 // date range and the three counts.
-void write_conversion_summary(const DayCounts& counts);
+void write_conversion_summary(const DayCounts& counts, CalendarDate& retained_date);
 
 }  // namespace precipconv

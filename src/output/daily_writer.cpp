@@ -75,7 +75,7 @@ void DailyTextWriter::write_general(const Day& day, bool lanes) {
   // The hours are set here, the date by fill_date: no clearing per day.
   RecordValues values;
   fill_hours(day.hours, values);
-  const DateText text = session_date_text(day.number);
+  const DateText text = date_text(day.number, session_.retained_date);
   if (session_.settings().console_reports) show_progress(text, lanes);
   fill_date(day.number, text, values, lanes);
   write_value_line(unit_, values, record_length);

@@ -14,8 +14,9 @@ std::int64_t current_line(std::int16_t input_unit) {
   return static_cast<std::int64_t>(unit_position(input_unit).record);
 }
 
-void note_error(std::int16_t code, std::int16_t input_unit, std::string_view reason, std::int32_t column) {
-  ConversionError& error = current_readers().error;
+void note_error(ReaderSession& notes, std::int16_t code, std::int16_t input_unit, std::string_view reason,
+                std::int32_t column) {
+  ConversionError& error = notes.error;
   error.reported = true;
   error.code = code;
   error.line = current_line(input_unit);
@@ -27,25 +28,26 @@ void note_error(std::int16_t code, std::int16_t input_unit, std::string_view rea
 
 }  // namespace
 
-void report_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason,
-                             std::int32_t column) {
-  note_error(code, input_unit, reason, column);
+void report_conversion_error(ReaderSession& notes, std::int16_t code, std::int16_t input_unit,
+                             std::string_view reason, std::int32_t column) {
+  note_error(notes, code, input_unit, reason, column);
   write_free_form(console, {"File Conversion Error, Code =", code});
 }
 
-void stop_with_conversion_error(std::int16_t code, std::int16_t input_unit, std::string_view reason,
-                                std::int32_t column) {
-  report_conversion_error(code, input_unit, reason, column);
+void stop_with_conversion_error(ReaderSession& notes, std::int16_t code, std::int16_t input_unit,
+                                std::string_view reason, std::int32_t column) {
+  report_conversion_error(notes, code, input_unit, reason, column);
   stop_program();
 }
 
-void stop_conversion(std::int16_t input_unit, std::string_view reason) {
-  note_error(0, input_unit, reason, 0);
+void stop_conversion(ReaderSession& notes, std::int16_t input_unit, std::string_view reason) {
+  note_error(notes, 0, input_unit, reason, 0);
   stop_program();
 }
 
-void report_warning(WarningKind kind, std::int16_t input_unit, std::int32_t day, std::string_view text) {
-  if (ReaderListener* listener = current_readers().listener())
+void report_warning(ReaderSession& notes, WarningKind kind, std::int16_t input_unit, std::int32_t day,
+                    std::string_view text) {
+  if (ReaderListener* listener = notes.listener())
     listener->warning(kind, current_line(input_unit), day, text);
 }
 

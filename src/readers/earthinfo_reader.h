@@ -1,11 +1,9 @@
 #pragma once
 // Type 2: Earth Info files (one day per line, fields separated by "|").
-#include <cstdint>
-
-#include "output/day_delivery.h"
+#include "readers/reader_context.h"
 
 namespace precipconv {
 
-void earthinfo_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days);
+void earthinfo_reader(ReaderContext& context);
 
 }  // namespace precipconv

@@ -334,11 +334,12 @@ Outcome take_record(NoaaConversion& c, ShortIntegerLines& lines) {
 
 }  // namespace
 
-void noaa_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days) {
+void noaa_reader(ReaderContext& context) {
+  const std::int16_t input_unit = context.input_unit;
   NoaaConversion c{};
   c.input_unit = input_unit;
-  c.days = &days;
-  c.trace_flag = trace_flag;
+  c.days = &context.days;
+  c.trace_flag = context.trace_flag;
 
   // The buffered lines stay the lane's from record to record, until a
   // general read moves the unit on.
@@ -349,7 +350,7 @@ void noaa_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& 
   if (outcome == Outcome::end_of_data)
     end_period(c);
   else
-    report_conversion_error(c.error_code, input_unit, c.error_reason);
+    report_conversion_error(context.notes, c.error_code, input_unit, c.error_reason);
   close_unit(input_unit);
 }
 

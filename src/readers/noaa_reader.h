@@ -1,11 +1,9 @@
 #pragma once
 // Type 3: NOAA Release B files (free-form records led by a record code).
-#include <cstdint>
-
-#include "output/day_delivery.h"
+#include "readers/reader_context.h"
 
 namespace precipconv {
 
-void noaa_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days);
+void noaa_reader(ReaderContext& context);
 
 }  // namespace precipconv

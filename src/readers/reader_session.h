@@ -1,15 +1,14 @@
 #pragma once
 // What the readers keep for one run: who hears of their warnings, the last
 // conversion error, and the Earth Info reader's error code, which a dialogue
-// keeps from one conversion to the next. Bound to its thread like the record
-// layer's session.
+// keeps from one conversion to the next. Handed to the readers in their
+// context (reader_context.h).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "precipconv/warning.h"
-#include "record_io/thread_binding.h"
 
 namespace precipconv {
 
@@ -43,9 +42,7 @@ class ReaderSession {
 
  private:
   ReaderListener* listener_;
-  ThreadBinding<ReaderSession> binding_{*this};
 };
 
-inline ReaderSession& current_readers() { return ThreadBinding<ReaderSession>::current(); }
 
 }  // namespace precipconv

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "output/calendar.h"
-#include "output/output_session.h"
 #include "output/day_delivery.h"
 #include "readers/conversion_report.h"
 #include "record_io/plain_records.h"
@@ -57,8 +56,8 @@ struct StormHeader {
 // A conversion's state, local to its call.
 class StormConversion {
  public:
-  StormConversion(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days)
-      : input_unit_(input_unit), trace_flag_(trace_flag), days_(days) {}
+  explicit StormConversion(ReaderContext& context)
+      : context_(context), input_unit_(context.input_unit), trace_flag_(context.trace_flag), days_(context.days) {}
 
   void run() {
     series_.fill(0);
@@ -74,7 +73,7 @@ class StormConversion {
     for (;;) {
       const IoStatus status = read_storm_header(lines);
       if (status < 0) break;  // end of file
-      if (status > 0) stop_with_conversion_error(bad_storm_header, input_unit_, "storm header is not readable");
+      if (status > 0) stop_with_conversion_error(context_.notes, bad_storm_header, input_unit_, "storm header is not readable");
       if (header_date_matters()) header_day_ = day_number(header_.year(), header_.month(), header_.day());
       if (!storm_is_quiet()) lines.take();
       if (trace_flag_ > 0) trace_storm_header();
@@ -82,7 +81,7 @@ class StormConversion {
       if (day_in_progress_ == 0) {
         if (carries_nothing_before_placing()) continue;
         if (!can_place_series())
-          stop_with_conversion_error(bad_storm_header, input_unit_,
+          stop_with_conversion_error(context_.notes, bad_storm_header, input_unit_,
                                      "the first storm header has no valid date or hour");
         place_series();
       } else {
@@ -122,7 +121,7 @@ class StormConversion {
   void trace_storm_header() {
     const std::array<std::int16_t, 6>& f = header_.fields;
     write_free_form(console, {f[0], f[1], f[2], f[3], f[4], f[5]});
-    const DateText header_text = session_date_text(header_day_);
+    const DateText header_text = context_.date_text_of(header_day_);
     write_free_form(console, {header_day_, header_text});
   }
 
@@ -151,11 +150,11 @@ class StormConversion {
   void warn_if_out_of_sync() {
     if (!out_of_sync()) return;
     write_free_form(console, {"dates out of sync:"});
-    const DateText header_text = session_date_text(header_day_);
+    const DateText header_text = context_.date_text_of(header_day_);
     write_free_form(console, {header_text, header_.hour()});
-    const DateText running_text = session_date_text(day_in_progress_);
+    const DateText running_text = context_.date_text_of(day_in_progress_);
     write_free_form(console, {running_text, hour_count_});
-    report_warning(WarningKind::dates_out_of_sync, input_unit_, header_day_,
+    report_warning(context_.notes, WarningKind::dates_out_of_sync, input_unit_, header_day_,
                    "dates out of sync: the storm header gives " + std::string(header_text.data(), header_text.size()) +
                        " hour " + std::to_string(header_.hour()) + ", the series stands at " +
                        std::string(running_text.data(), running_text.size()) + " hour " +
@@ -165,7 +164,7 @@ class StormConversion {
   void refuse_overlong_storm() {
     if (header_.duration() <= longest_storm) return;
     write_free_form(console, {"Storm Duration too Long: ", header_.duration()});
-    stop_conversion(input_unit_, "storm duration too long: more than 5000 hours");
+    stop_conversion(context_.notes, input_unit_, "storm duration too long: more than 5000 hours");
   }
 
   std::size_t storm_duration() const { return static_cast<std::size_t>(std::max<std::int16_t>(header_.duration(), 0)); }
@@ -190,9 +189,9 @@ class StormConversion {
     while (i < reads) {
       const IoStatus status = read_free_form(input_unit_, {slots[i]}, with_status);
       if (status == io_status::end_of_file)
-        stop_with_conversion_error(broken_series, input_unit_, "the file ends inside a storm");
+        stop_with_conversion_error(context_.notes, broken_series, input_unit_, "the file ends inside a storm");
       if (status != io_status::done)
-        stop_with_conversion_error(broken_series, input_unit_, "storm value record is not a number");
+        stop_with_conversion_error(context_.notes, broken_series, input_unit_, "storm value record is not a number");
       ++i;
       i += read_plain_integer_records(input_unit_, slots.subspan(i, reads - i));
     }
@@ -220,7 +219,7 @@ class StormConversion {
   // A day after 31 December 9999 has no date text.
   void begin_next_day() {
     if (day_in_progress_ >= last_showable_day_)
-      stop_with_conversion_error(broken_series, input_unit_, "the series runs past 31 December 9999");
+      stop_with_conversion_error(context_.notes, broken_series, input_unit_, "the series runs past 31 December 9999");
     ++day_in_progress_;
   }
 
@@ -244,6 +243,7 @@ class StormConversion {
     hour_count_ = static_cast<std::int16_t>(rest);
   }
 
+  ReaderContext& context_;
   std::int16_t input_unit_;
   std::int16_t trace_flag_;
   DayDelivery& days_;
@@ -259,8 +259,8 @@ class StormConversion {
 
 }  // namespace
 
-void storm_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days) {
-  StormConversion(input_unit, trace_flag, days).run();
+void storm_reader(ReaderContext& context) {
+  StormConversion(context).run();
 }
 
 }  // namespace precipconv

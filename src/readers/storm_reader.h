@@ -1,11 +1,9 @@
 #pragma once
 // Type 1: storm files (a title line, then storms of a header and its value records).
-#include <cstdint>
-
-#include "output/day_delivery.h"
+#include "readers/reader_context.h"
 
 namespace precipconv {
 
-void storm_reader(std::int16_t input_unit, std::int16_t trace_flag, DayDelivery& days);
+void storm_reader(ReaderContext& context);
 
 }  // namespace precipconv

@@ -1,6 +1,5 @@
 // Day numbers, dates and date texts under the every-fourth-year leap rule.
 #include "output/calendar.h"
-#include "output/output_session.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 
 #include <string>
 
-#include "output/output_session.h"
 
 namespace precipconv {
 namespace {
@@ -152,6 +150,8 @@ TEST(YmdText, FourDigitYearAndTwoDigitMonthAndDay) {
 }
 
 TEST(DateText, RepeatsTheDateProducedLastForNumbersThatAreNoDate) {
+  CalendarDate retained;
+  const auto session_date_text = [&retained](std::int32_t n) { return date_text(n, retained); };
   EXPECT_EQ(text_of(session_date_text(0)), "19000000|");
   EXPECT_EQ(text_of(session_date_text(1)), "19000101|");
   EXPECT_EQ(text_of(session_date_text(17718)), "19480704|");
@@ -159,9 +159,9 @@ TEST(DateText, RepeatsTheDateProducedLastForNumbersThatAreNoDate) {
   EXPECT_EQ(text_of(session_date_text(-5)), "19480704|");
   EXPECT_EQ(text_of(session_date_text(364886)), "28990101|");
   EXPECT_EQ(text_of(session_date_text(2958525)), "99991231|");
-  // Another session retains its own date.
-  const OutputSession other;
-  EXPECT_EQ(text_of(session_date_text(0)), "19000000|");
+  // Another retained date is its own.
+  CalendarDate other;
+  EXPECT_EQ(text_of(date_text(0, other)), "19000000|");
 }
 
 // The date texts are pure: a thread without any session may ask for them.

@@ -57,11 +57,13 @@ std::string summary(std::string_view first, std::string_view last, std::string_v
 // sets them up; the summary at the end.
 class WriterRun {
  public:
-  WriterRun() : writer_(output_unit, current_output()), days_(std::span<DaySink* const>(&sink_, 1)) {}
+  explicit WriterRun(OutputSession& session)
+      : session_(session), writer_(output_unit, session), days_(std::span<DaySink* const>(&sink_, 1)) {}
   void add(std::int32_t day, const Hours& hours) { days_.deliver(day, hours); }
-  void finish() { write_conversion_summary(days_.counts()); }
+  void finish() { write_conversion_summary(days_.counts(), session_.retained_date); }
 
  private:
+  OutputSession& session_;
   DailyTextWriter writer_;
   DaySink* sink_ = &writer_;
   DayDelivery days_;
@@ -76,7 +78,8 @@ class DailyWriter : public ::testing::Test {
     close_unit(output_unit);
   }
 
-  void start() { run_.emplace(); }
+  void start(ConsoleCapture& capture) { run_.emplace(capture.session().output); }
+  void start() { start(screen); }
   void add(std::int32_t day, const Hours& hours) { run_->add(day, hours); }
   void finish() { run_->finish(); }
 
@@ -158,10 +161,11 @@ TEST_F(DailyWriter, SummariesOfDeliveredDays) {
     // As in a conversion, a console line is open before the writer starts.
     write_free_form(console, {"reader"});
     std::string expected = "reader";
-    start();
+    start(capture);
     for (const auto& [day, wet] : row.days) {
       add(day, wet ? wet_hours : dry_hours);
-      if (wet && day > 0) expected += "\r    " + std::string(session_date_text(day).data(), 8);
+      CalendarDate scratch;
+      if (wet && day > 0) expected += "\r    " + std::string(date_text(day, scratch).data(), 8);
     }
     finish();
     EXPECT_EQ(capture.output(), expected + row.expected_summary);
@@ -208,11 +212,11 @@ std::string written_days(const std::vector<NumberedDay>& days, bool fast_lanes) 
   ConsoleCapture screen({}, false, {}, fast_lanes);
   EXPECT_EQ(open_unit(output_unit, {file_name.data(), file_name.size()}, ExistenceRule::create_or_replace), 0);
   {
-    WriterRun run;
+    WriterRun run(screen.session().output);
     for (const NumberedDay& d : days) run.add(d.number, d.hours);
     run.finish();
   }
-  const DateText retained = session_date_text(0);
+  const DateText retained = date_text(0, screen.session().output.retained_date);
   close_unit(output_unit);
   return screen.output() + "\n--\n" + read_file(std::string(file_name)) + "\n--\n" +
          std::string(retained.begin(), retained.end());

@@ -37,10 +37,12 @@ class NoaaReader : public ::testing::Test {
     write_file("in.txt", input);
     ASSERT_EQ(open_unit(input_unit, name_of("in.txt"), ExistenceRule::must_exist), 0);
     ASSERT_EQ(open_unit(output_unit, name_of("out.txt"), ExistenceRule::create_or_replace), 0);
-    DailyTextWriter writer(output_unit, current_output());
+    DailyTextWriter writer(output_unit, console_.session().output);
     DaySink* const sinks[] = {&writer};
     DayDelivery days(sinks);
-    noaa_reader(input_unit, 0, days);
+    ReaderSession notes;
+    ReaderContext context{input_unit, 0, days, notes, console_.session().output.retained_date};
+    noaa_reader(context);
     counts_ = days.counts();
     close_unit(output_unit);
   }
@@ -102,7 +104,7 @@ TEST_F(NoaaReader, ManyPeriodBlocksKeepEveryWetDay) {
   // No description line here: the reader's records are the whole file.
   EXPECT_EQ(read_file("out.txt"), expected_records);
 
-  write_conversion_summary(counts_);
+  write_conversion_summary(counts_, console_.session().output.retained_date);
   const std::string console_bytes = console_.output();
   EXPECT_NE(console_bytes.find("Date Range = 19480101 to 19571231\r\n"
                                "Days with Positive Precip. =      120\r\n"
