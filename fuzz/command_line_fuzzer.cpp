@@ -8,10 +8,12 @@
 //
 // Every run must: end with status 0, 1 or 2; after 2, leave every file as it
 // was and write nothing to standard output; never leave a temporary file; and
-// every output written must be a daily file or an SVG picture.
+// every output written must be a daily file, an SVG picture, a CSV file of
+// days or a NetCDF file.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstddef>
@@ -114,6 +116,31 @@ void check_picture(const std::string& bytes) {
           bytes.substr(bytes.size() > 100 ? bytes.size() - 100 : 0));
 }
 
+// A CSV file (--format csv) starts with its header row; every row has as many
+// fields as the header and ends with an LF.
+constexpr std::string_view csv_start = "date,h01,";
+
+bool is_csv(const std::string& bytes) { return bytes.starts_with(csv_start); }
+
+void check_csv(const std::string& bytes) {
+  require(bytes.ends_with("\n"), "a CSV file ends with a line end", bytes.substr(0, 100));
+  const auto fields_of = [](std::string_view row) { return std::count(row.begin(), row.end(), ',') + 1; };
+  const std::string_view text = bytes;
+  const std::size_t header_end = text.find('\n');
+  const auto fields = fields_of(text.substr(0, header_end));
+  for (std::size_t start = header_end + 1; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    require(fields_of(text.substr(start, end - start)) == fields, "every CSV row has the header's fields",
+            std::string(text.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+// A NetCDF-4 file starts with the HDF5 signature.
+constexpr std::string_view netcdf_start = "\x89HDF\r\n\x1a\n";
+
+bool is_netcdf(const std::string& bytes) { return bytes.starts_with(netcdf_start) && bytes.size() > netcdf_start.size(); }
+
 bool is_fixture(const std::string& name, const std::string& bytes) {
   for (const InputFile& file : fixture_files)
     if (name == file.name && bytes == file.bytes) return true;
@@ -143,7 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (is_fixture(name, bytes)) continue;
     if (is_picture(bytes))
       check_picture(bytes);
-    else
+    else if (is_csv(bytes))
+      check_csv(bytes);
+    else if (!is_netcdf(bytes))
       check_daily_file(bytes);
   }
   if (run.exit_status == 2) {
