@@ -19,7 +19,9 @@ __all__ = ["read", "convert", "detect", "ConversionError", "ConversionWarning"]
 # Day numbers count from 1 January 1900 = 1.
 _STANDARD_EPOCH = _np.datetime64("1899-12-31", "D")  # day 0 from 1 March 1900 on
 
-_UNIT_FACTORS = {"hundredths": None, "in": 0.01, "mm": 0.254}
+# Hundredths of an inch as a fraction of each unit, so that an amount is one
+# correctly rounded division of integers (1.9 in, not 190 * 0.01).
+_UNIT_FRACTIONS = {"hundredths": None, "in": (1, 100), "mm": (254, 1000)}
 _STATUSES = _np.array(["wet", "dry", "missing"], dtype=object)
 
 
@@ -39,7 +41,16 @@ class ConversionError(ValueError):
 
 
 class ConversionWarning(UserWarning):
-    """A reader's warning that lets the conversion go on (an incorrect stated total, dates out of sync)."""
+    """A reader's warning that lets the conversion go on: `kind`
+    ("incorrect_total" or "dates_out_of_sync"), the input `file`, its `line`
+    and the `text` with the warning's numbers."""
+
+    def __init__(self, file, kind, line, text):
+        super().__init__(f"{file}: line {line}: {text}")
+        self.file = file
+        self.kind = kind
+        self.line = line
+        self.text = text
 
 
 def detect(path):
@@ -81,8 +92,8 @@ def _yyyymmdd(day):
 
 
 def _warn(summary):
-    for line, _day, text in summary.pop("warnings"):
-        _warnings.warn(f"{summary['input']}: line {line}: {text}", ConversionWarning, stacklevel=3)
+    for kind, line, _day, text in summary.pop("heard_warnings"):
+        _warnings.warn(ConversionWarning(summary["input"], kind, line, text), stacklevel=3)
 
 
 def _date_labels(columns):
@@ -102,20 +113,21 @@ def read(path, type="auto", units="hundredths"):
     stated_total where a day's stated total differs from its hours."""
     import pandas as pd
 
-    if units not in _UNIT_FACTORS:
+    if units not in _UNIT_FRACTIONS:
         raise ValueError(f"units must be 'hundredths', 'in' or 'mm', not {units!r}")
     columns = _precipconv.read_columns(str(path), str(type))
     _warn(columns)
     _raise_for(columns)
     missing = columns["statuses"] == 2
-    factor = _UNIT_FACTORS[units]
+    fraction = _UNIT_FRACTIONS[units]
 
     def amounts(values, absent):
         # Hundredths as nullable integers; inches and millimetres as floats
         # with NaN where a value is absent.
-        if factor is None:
+        if fraction is None:
             return pd.arrays.IntegerArray(values, absent)
-        result = values * factor
+        numerator, denominator = fraction
+        result = (values.astype("int64") * numerator) / denominator
         result[absent] = _np.nan
         return result
 

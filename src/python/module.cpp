@@ -36,6 +36,7 @@ namespace precipconv {
 namespace {
 
 struct HeardWarning {
+  WarningKind kind;
   std::int64_t line;
   std::int32_t day;
   std::string text;
@@ -43,8 +44,8 @@ struct HeardWarning {
 
 class WarningList final : public ConversionListener {
  public:
-  void warning(WarningKind /*kind*/, std::int64_t line, std::int32_t day, std::string_view text) override {
-    warnings.push_back({line, day, std::string(text)});
+  void warning(WarningKind kind, std::int64_t line, std::int32_t day, std::string_view text) override {
+    warnings.push_back({kind, line, day, std::string(text)});
   }
   std::vector<HeardWarning> warnings;
 };
@@ -58,6 +59,12 @@ class WarningList final : public ConversionListener {
 int open_input(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raise_os_error(path);
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    raise_os_error(path);
+  }
   return fd;
 }
 
@@ -111,9 +118,21 @@ py::dict outcome_dict(const ConversionOutcome& o, const std::string& input, cons
   d["reason"] = o.reason;
   d["record"] = o.record_text;
   d["column"] = o.column;
+  // Each warning for Python's warnings module, and the counts per kind as
+  // the JSON summary gives them.
   py::list heard;
-  for (const HeardWarning& w : warnings) heard.append(py::make_tuple(w.line, w.day, w.text));
-  d["warnings"] = heard;
+  std::int64_t dates_out_of_sync = 0;
+  std::int64_t incorrect_total = 0;
+  for (const HeardWarning& w : warnings) {
+    const bool sync = w.kind == WarningKind::dates_out_of_sync;
+    ++(sync ? dates_out_of_sync : incorrect_total);
+    heard.append(py::make_tuple(sync ? "dates_out_of_sync" : "incorrect_total", w.line, w.day, w.text));
+  }
+  d["heard_warnings"] = heard;
+  py::dict counts;
+  counts["dates_out_of_sync"] = dates_out_of_sync;
+  counts["incorrect_total"] = incorrect_total;
+  d["warnings"] = counts;
   return d;
 }
 

@@ -33,8 +33,10 @@ def test_read_gives_the_csv_of_the_same_input(tmp_path, name, units):
     assert (frame.index == expected.index).all()
     assert (frame["status"] == expected["status"]).all()
     numbers = [c for c in frame.columns if c != "status"]
+    # The CSV's decimals, read as floats, are the nearest ones to the amounts:
+    # the frame's must be the very same floats.
     pd.testing.assert_frame_equal(frame[numbers].astype("float64"), expected[numbers].astype("float64"),
-                                  check_names=False)
+                                  check_names=False, check_exact=True)
 
 
 def earthinfo_line(date, hours, stated=None):
@@ -74,6 +76,8 @@ def test_bad_input_raises_the_conversion_error_with_its_place(tmp_path):
 def test_io_failures_raise_os_errors(tmp_path):
     with pytest.raises(FileNotFoundError):
         precipconv.read(tmp_path / "none.txt")
+    with pytest.raises(IsADirectoryError):
+        precipconv.read(tmp_path, type=2)
     with pytest.raises(OSError):
         precipconv.convert(EXAMPLES / "noaa_type3.txt", tmp_path / "no" / "folder" / "x.day")
 
@@ -81,9 +85,15 @@ def test_io_failures_raise_os_errors(tmp_path):
 def test_warnings_carry_their_line(tmp_path):
     source = tmp_path / "total.txt"
     source.write_text(earthinfo_line("07/04/1948", {h: 1 for h in range(1, 25)}, stated=99))
-    with pytest.warns(precipconv.ConversionWarning, match="line 1: incorrect total"):
+    with pytest.warns(precipconv.ConversionWarning, match="line 1: incorrect total") as heard:
         frame = precipconv.read(source, type="earthinfo")
     assert frame["stated_total"].iloc[0] == 99
+    warning = heard[0].message
+    assert (warning.kind, warning.line) == ("incorrect_total", 1)
+    assert "24" in warning.text and "99" in warning.text
+    with pytest.warns(precipconv.ConversionWarning):
+        summary = precipconv.convert(source, tmp_path / "total.day", type=2)
+    assert summary["warnings"] == {"dates_out_of_sync": 0, "incorrect_total": 1}
 
 
 def test_convert_writes_the_daily_file_and_returns_the_summary(tmp_path):
