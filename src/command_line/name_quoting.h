@@ -12,9 +12,4 @@ namespace precipconv {
 
 std::string quoted_name(std::string_view name);
 
-// The length of the valid UTF-8 sequence at the start of `bytes`; 0 when
-// there is none (overlong forms, surrogates and values past U+10FFFF are not
-// valid).
-std::size_t utf8_sequence_length(std::string_view bytes);
-
 }  // namespace precipconv

@@ -5,6 +5,7 @@
 #include "command_line/file_conversion.h"
 #include "command_line/warning_counts.h"
 #include "command_line/name_quoting.h"
+#include "output/utf8_text.h"
 #include "output/calendar.h"
 #include "precipconv/formats.h"
 
