@@ -49,7 +49,7 @@ std::string converted(std::int16_t format_type, bool trace, std::string_view inp
   request.trace = trace;
   Told told;
   request.listener = &told;
-  const ConversionOutcome o = convert_named_files(request, input_name, output_name, EngineSettings{lanes_on});
+  const ConversionOutcome o = convert_named_files(request, input_name, output_name, EngineSettings{lanes_on, {}});
   std::string output;
   read_file(output_name, output);
   return std::to_string(static_cast<int>(o.result)) + " " + std::to_string(o.error_code) + " " +

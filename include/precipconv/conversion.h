@@ -5,11 +5,14 @@
 // through this entry. A conversion owns all of its state, so conversions may
 // run at the same time on different threads.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "precipconv/byte_io.h"
+#include "precipconv/console_listener.h"
+#include "precipconv/dates.h"
 #include "precipconv/day.h"
 #include "precipconv/formats.h"
 #include "precipconv/warning.h"
@@ -30,6 +33,17 @@ class ConversionListener {
   virtual void day_counted(const Day& /*day*/) {}
 };
 
+// What a run of conversions carries from one to the next, as the dialogue
+// does from pass to pass; a conversion on its own starts from the defaults.
+struct CarriedState {
+  // The stage the Earth Info reader reached last: the code of its conversion
+  // errors met before it reaches a stage of its own.
+  std::int16_t earthinfo_error_code = 0;
+  // The date that the dates written for a day that is no date repeat (all
+  // zero until a date was written).
+  Date retained_date;
+};
+
 struct ConversionRequest {
   const InputFormat* format = nullptr;  // an entry of input_formats()
   ByteSource* input = nullptr;
@@ -42,6 +56,11 @@ struct ConversionRequest {
   bool trace = false;
   ConversionListener* listener = nullptr;  // may be null
   std::vector<DaySink*> sinks;             // more takers of the same days, in this order
+  ConsoleListener* console = nullptr;  // may be null
+  // The "+" record of each wet day's date for the console listener.
+  bool progress = false;
+  // Read at the start and updated at the end; null for the defaults.
+  CarriedState* carried = nullptr;
 };
 
 // How the library runs, apart from what a request asks: the fast lanes
@@ -49,12 +68,23 @@ struct ConversionRequest {
 // path (the same bytes, slower), for checking one against the other.
 struct EngineSettings {
   bool fast_lanes = true;
+  FileBufferSizes buffers;
 };
 
 enum class ConversionResult : std::uint8_t {
   converted,         // the whole input was converted
   conversion_error,  // bad input data: `error_code` and `line` tell where
   runtime_error,     // a failed read or write: `reason` holds the report
+};
+
+enum class IoOperation : std::uint8_t { read, write, open, close };
+
+// A read, write, open or close that failed, numbered as the classic run-time
+// error reports number them ("run-time error F6422: WRITE(out.txt)").
+struct IoFailure {
+  std::int32_t number = 0;  // 6000 and up; its message is in ERRORS.md
+  IoOperation operation = IoOperation::read;
+  std::string name;  // the input's, the output's or the console's ("CON") name
 };
 
 struct ConversionOutcome {
@@ -74,6 +104,16 @@ struct ConversionOutcome {
   std::int64_t record_offset = -1;
   std::uint64_t input_bytes = 0;   // bytes and lines of the input read
   std::uint64_t input_lines = 0;
+  // The reader came to the end of its input (also after a conversion error
+  // that it reports and reads on from, as the NOAA reader does); false when
+  // it stopped at a conversion error or a failure ended the conversion.
+  bool whole_input = false;
+  // The read or write that ended the conversion, when one did.
+  std::optional<IoFailure> io_failure;
+  // Writing out and closing the output at the end, when that failed: after a
+  // whole input it makes the outcome a runtime_error; after another ending it
+  // is told here only.
+  std::optional<IoFailure> close_failure;
 };
 
 // Converts the whole input. Never throws for bad input or failed I/O: every

@@ -305,7 +305,7 @@ FileResult convert_file(const FileJob& job, const FileSettings& settings, Tempor
   request.trace = settings.trace;
   request.listener = &listener;
   if (picture) request.sinks.push_back(&*picture);
-  result.conversion = convert(request, EngineSettings{settings.fast_lanes});
+  result.conversion = convert(request, EngineSettings{settings.fast_lanes, {}});
   result.conversion_ran = true;
   report_hidden_warnings(result.warnings, sink, job.input);
   // A stream that failed ended the conversion's input early: that, not what

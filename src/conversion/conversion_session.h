@@ -1,11 +1,10 @@
 #pragma once
-// Everything one run keeps, module by module: the record layer's console,
-// units and layout texts (bound to the thread that creates the session, for
-// the record statements), the daily output's dates and the readers' listener
-// and error notes (handed to the writer and the readers). The dialogue runs
-// all its passes in one session, so that what it carries from pass to pass
-// (the Earth Info error code, the date the date texts retain) stays in it;
-// every call of convert() has its own.
+// Everything one conversion keeps, module by module: the record layer's
+// console, units and layout texts (bound to the thread that creates the
+// session, for the record statements), the daily output's dates and the
+// readers' listener and error notes (handed to the writer and the readers).
+// Every call of convert() has its own; what a run of conversions carries from
+// one to the next comes in and goes back through the request's CarriedState.
 #include "output/output_session.h"
 #include "readers/reader_session.h"
 #include "record_io/record_io_session.h"

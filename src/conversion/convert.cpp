@@ -8,7 +8,6 @@
 #include "conversion/run_conversion.h"
 #include "output/daily_writer.h"
 #include "precipconv/conversion.h"
-#include "record_io/console_unit.h"
 #include "record_io/program_end.h"
 #include "record_io/unit.h"
 
@@ -20,27 +19,26 @@ constexpr std::int16_t input_unit = 1;
 constexpr std::int16_t output_unit = 2;
 constexpr std::int16_t no_output_unit = 0;
 
-// Hands the conversion's news to the caller's listener: the console's lines as
-// trace lines (a conversion has no console of its own, and with the trace flag
-// off the readers write nothing to it but their period and error lines, which
-// the outcome and the messages carry), the counted days and the warnings.
-class ListenerBridge final : public ConsoleTextHandler, public ReaderListener, public DaySink {
+// Hands the conversion's news to the caller's listeners: the console's
+// records (to the listener as trace lines, when the trace was asked for), the
+// counted days and the warnings.
+class ListenerBridge final : public ConsoleListener, public ReaderListener, public DaySink {
  public:
-  ListenerBridge(ConversionListener* listener, bool trace) : listener_(listener), trace_(trace) {}
+  ListenerBridge(ConversionListener* listener, ConsoleListener* console, bool trace)
+      : listener_(listener), console_(console), trace_(trace && listener != nullptr) {}
 
-  void take(std::string_view bytes) override {
-    if (!trace_ || listener_ == nullptr) return;
-    for (const char c : bytes) {
-      if (c == '\r' || c == '\n') {
-        end_line();
-      } else if (line_length_ < line_.size()) {
-        line_[line_length_++] = c;
-      }
-    }
+  // What takes the conversion's console records: the caller's console
+  // listener itself, called straight, when no trace line is to be made of
+  // them (the progress records of a long conversion are many).
+  ConsoleListener& console_records() {
+    if (console_ != nullptr && !trace_) return *console_;
+    return *this;
   }
 
-  // A line that the console left open (the last one) is a line too.
-  void finish_lines() { end_line(); }
+  void console_record(std::string_view head, std::string_view tail) override {
+    if (console_ != nullptr) console_->console_record(head, tail);
+    if (trace_) tell_trace_line(head, tail);
+  }
 
   void take_day(const Day& day) override { listener_->day_counted(day); }
   void take_missing(std::int32_t /*first*/, std::int32_t /*count*/) override {}
@@ -50,15 +48,21 @@ class ListenerBridge final : public ConsoleTextHandler, public ReaderListener, p
   }
 
  private:
-  void end_line() {
-    if (line_length_ > 0) listener_->trace_line(std::string_view(line_.data(), line_length_));
-    line_length_ = 0;
+  // The record's text after its carriage control; an empty one is no line.
+  void tell_trace_line(std::string_view head, std::string_view tail) {
+    if (head.size() + tail.size() <= 1) return;
+    if (tail.empty()) {
+      listener_->trace_line(head.substr(1));
+      return;
+    }
+    std::string line(head.empty() ? tail.substr(1) : head.substr(1));
+    if (!head.empty()) line += tail;
+    listener_->trace_line(line);
   }
 
   ConversionListener* listener_;
+  ConsoleListener* console_;
   bool trace_;
-  std::array<char, 512> line_{};  // a console line longer than this is cut
-  std::size_t line_length_ = 0;
 };
 
 DescriptionText description_text(std::string_view description) {
@@ -85,9 +89,31 @@ std::string one_line_report(IoStatus number, Operation operation, std::string_vi
   return line;
 }
 
+IoOperation io_operation(Operation operation) {
+  switch (operation) {
+    case Operation::read: return IoOperation::read;
+    case Operation::write: return IoOperation::write;
+    case Operation::open: return IoOperation::open;
+    case Operation::close: return IoOperation::close;
+  }
+  return IoOperation::read;
+}
+
+IoFailure io_failure(IoStatus number, Operation operation, std::string_view name) {
+  return IoFailure{number, io_operation(operation), std::string(name)};
+}
+
 void note_runtime_error(ConversionOutcome& outcome, IoStatus number, Operation operation, std::string_view name) {
   outcome.result = ConversionResult::runtime_error;
   outcome.reason = one_line_report(number, operation, name);
+  outcome.io_failure = io_failure(number, operation, name);
+}
+
+void note_close_failure(ConversionOutcome& outcome, IoStatus number, std::string_view name) {
+  outcome.close_failure = io_failure(number, Operation::close, name);
+  if (outcome.result != ConversionResult::converted) return;
+  outcome.result = ConversionResult::runtime_error;
+  outcome.reason = one_line_report(number, Operation::close, name);
 }
 
 bool attach_both_units(const ConversionRequest& request, ConversionOutcome& outcome) {
@@ -127,16 +153,33 @@ void take_reader_error(const ConversionError& error, ConversionOutcome& outcome)
   if (error.offset) outcome.record_offset = static_cast<std::int64_t>(*error.offset);
 }
 
-SessionSettings session_settings(ListenerBridge& bridge, const EngineSettings& engine) {
+SessionSettings session_settings(ListenerBridge& bridge, const EngineSettings& engine, bool progress) {
   SessionSettings settings;
   settings.record_io.console.input_fd = -1;
   settings.record_io.console.error_fd = -1;
-  settings.record_io.console.output_handler = &bridge;
+  settings.record_io.console.output_handler = &bridge.console_records();
   settings.record_io.console_unit = false;
+  settings.record_io.buffers = engine.buffers;
   settings.record_io.fast_lanes = engine.fast_lanes;
-  settings.output.console_reports = false;
+  settings.output.console_reports = progress;
+  settings.output.console_listener = &bridge.console_records();
   settings.reader_listener = &bridge;
   return settings;
+}
+
+void take_carried(const CarriedState* carried, ConversionSession& session) {
+  if (carried == nullptr) return;
+  session.readers.earthinfo_error_code = carried->earthinfo_error_code;
+  const Date& date = carried->retained_date;
+  session.output.retained_date = {static_cast<std::int16_t>(date.year), static_cast<std::int16_t>(date.month),
+                                  static_cast<std::int16_t>(date.day)};
+}
+
+void hand_back_carried(const ConversionSession& session, CarriedState* carried) {
+  if (carried == nullptr) return;
+  carried->earthinfo_error_code = session.readers.earthinfo_error_code;
+  const CalendarDate& date = session.output.retained_date;
+  carried->retained_date = {date.year, date.month, date.day};
 }
 
 ConversionOutcome refused(std::string reason) {
@@ -154,8 +197,9 @@ ConversionOutcome convert(const ConversionRequest& request, const EngineSettings
   if (request.input == nullptr) return refused("no input to convert");
 
   ConversionOutcome outcome;
-  ListenerBridge bridge(request.listener, request.trace);
-  ConversionSession session(session_settings(bridge, engine));
+  ListenerBridge bridge(request.listener, request.console, request.trace);
+  ConversionSession session(session_settings(bridge, engine, request.progress));
+  take_carried(request.carried, session);
 
   DailyTextWriter writer(output_unit, session.output);
   std::vector<DaySink*> sinks;
@@ -167,6 +211,7 @@ ConversionOutcome convert(const ConversionRequest& request, const EngineSettings
     try {
       run_conversion(session, input_unit, request.output != nullptr ? output_unit : no_output_unit, *request.format,
                      request.trace ? 1 : 0, description_text(request.description), days);
+      outcome.whole_input = true;
     } catch (const ProgramEnd& end) {
       take_end(end, outcome);
     } catch (const std::exception& failure) {
@@ -176,18 +221,15 @@ ConversionOutcome convert(const ConversionRequest& request, const EngineSettings
   const UnitPosition position = unit_position(input_unit);
   std::string failed_name;
   const IoStatus close_status = session.record_io.close_all_units(failed_name);
-  if (close_status != io_status::done && outcome.result == ConversionResult::converted)
-    note_runtime_error(outcome, close_status, Operation::close, failed_name);
+  if (close_status != io_status::done) note_close_failure(outcome, close_status, failed_name);
   take_reader_error(session.readers.error, outcome);
+  hand_back_carried(session, request.carried);
   if (outcome.result == ConversionResult::runtime_error) outcome.line = static_cast<std::int64_t>(position.record);
 
   outcome.counts = days.counts();
   outcome.days_missing = days_missing(outcome.counts);
   outcome.input_bytes = position.bytes;
   outcome.input_lines = position.record;
-  // The console cannot fail: its bytes go to the bridge.
-  static_cast<void>(flush_console());
-  bridge.finish_lines();
   return outcome;
 }
 

@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <span>
 
-#include "conversion/conversion_session.h"
-#include "conversion/run_conversion.h"
+#include <string>
+
+#include "output/calendar.h"
 #include "output/conversion_summary.h"
-#include "output/daily_writer.h"
-#include "output/output_session.h"
+#include "precipconv/conversion.h"
 #include "precipconv/formats.h"
 #include "record_io/console.h"
 #include "record_io/program_end.h"
+#include "record_io/record_io_session.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -21,7 +22,7 @@ namespace precipconv {
 
 namespace {
 
-constexpr std::size_t text_length = description_length;
+constexpr std::size_t text_length = 64;
 // The longest line the console hands over; a name prompt reads it whole so
 // that a name longer than the kept 64 characters can be refused, not cut.
 constexpr std::size_t console_record_length = 132;
@@ -30,13 +31,16 @@ using DialogueText = std::array<char, text_length>;
 using ConsoleLine = std::array<char, console_record_length>;
 
 // What the dialogue remembers from pass to pass; every pass overwrites each
-// field before use, but for a format type answered with a null value.
+// answer before use, but for a format type answered with a null value. The
+// conversions carry the Earth Info reader's stage and the date the date
+// texts retain from one pass to the next too.
 struct DialogueRecord {
   DialogueText input_file_name{};
   std::int16_t format_type = 0;
   std::int16_t trace_flag = 0;
   DialogueText output_file_name{};
   DialogueText output_description{};
+  CarriedState carried;
 };
 
 constexpr std::int16_t input_unit = 1;
@@ -116,8 +120,74 @@ void ask_description(DialogueRecord& dialogue) {
   write_empty_line();
 }
 
+Operation operation_of(IoOperation operation) {
+  switch (operation) {
+    case IoOperation::read: return Operation::read;
+    case IoOperation::write: return Operation::write;
+    case IoOperation::open: return Operation::open;
+    case IoOperation::close: return Operation::close;
+  }
+  return Operation::read;
+}
+
+// How the program ends after a conversion that did not come to its end: the
+// run-time error that ended it, or the reader's stop; a failed close of the
+// conversion's output comes after either, as the program's own would.
+[[noreturn]] void end_program_after(const ConversionOutcome& outcome) {
+  ProgramEnd end;
+  if (const std::optional<IoFailure>& failure = outcome.io_failure) {
+    end.runtime_error = true;
+    end.number = static_cast<IoStatus>(failure->number);
+    end.operation = operation_of(failure->operation);
+    end.unit_name = failure->name;
+  }
+  if (const std::optional<IoFailure>& failure = outcome.close_failure) {
+    end.earlier_close_number = static_cast<IoStatus>(failure->number);
+    end.earlier_close_unit_name = failure->name;
+  }
+  throw end;
+}
+
+// The summary, its dates written with the retained date, which they update.
+void write_summary(const ConversionOutcome& outcome, CarriedState& carried) {
+  Date& retained = carried.retained_date;
+  CalendarDate date{static_cast<std::int16_t>(retained.year), static_cast<std::int16_t>(retained.month),
+                    static_cast<std::int16_t>(retained.day)};
+  write_conversion_summary(outcome.counts, date);
+  retained = {date.year, date.month, date.day};
+}
+
+// Converts the open input unit into the open output unit: the conversion
+// reads and writes the units' files through their byte streams, its console
+// records shown on the dialogue's console with the progress line. The output
+// starts (a file that existed is cut) before the conversion, where the
+// description's write would start it.
+void convert_units(DialogueRecord& dialogue, const InputFormat& format, RecordIoSession& session,
+                   const EngineSettings& engine) {
+  const IoStatus started = start_unit_output(output_unit);
+  if (started != io_status::done) raise_runtime_error(started, Operation::write, unit_name(output_unit));
+
+  ConversionRequest request;
+  request.format = &format;
+  request.input = unit_byte_source(input_unit);
+  request.input_name = std::string(unit_name(input_unit));
+  request.output = unit_byte_sink(output_unit);
+  request.output_name = std::string(unit_name(output_unit));
+  request.description = std::string(dialogue.output_description.data(), dialogue.output_description.size());
+  request.trace = dialogue.trace_flag != 0;
+  request.console = &session.shown_console_records();
+  request.progress = true;
+  request.carried = &dialogue.carried;
+  const ConversionOutcome outcome = convert(request, engine);
+
+  if (outcome.io_failure || !outcome.whole_input) end_program_after(outcome);
+  write_summary(outcome, dialogue.carried);
+  if (const std::optional<IoFailure>& failure = outcome.close_failure)
+    raise_runtime_error(static_cast<IoStatus>(failure->number), Operation::close, failure->name);
+}
+
 // One pass up to its end or its failed open; the caller closes the units.
-void run_pass(DialogueRecord& dialogue, ConversionSession& session) {
+void run_pass(DialogueRecord& dialogue, RecordIoSession& session, const EngineSettings& engine) {
   write_banner();
   write_free_form(console, {"Enter Input File Name or Blank Line to Quit"});
   const NameAnswer input_answer = ask_file_name(dialogue.input_file_name);
@@ -141,35 +211,32 @@ void run_pass(DialogueRecord& dialogue, ConversionSession& session) {
   }
 
   ask_description(dialogue);
-  DailyTextWriter writer(output_unit, session.output);
-  DayDelivery days(&writer, {});
-  run_conversion(session, input_unit, output_unit, format, dialogue.trace_flag, dialogue.output_description,
-                 days);
-  write_conversion_summary(days.counts(), session.output.retained_date);
+  convert_units(dialogue, format, session, engine);
 }
 
 }  // namespace
 
-void run_conversion_dialogue(ConversionSession& session) {
+void run_conversion_dialogue(RecordIoSession& session, const EngineSettings& engine) {
   DialogueRecord dialogue;
   for (;;) {
-    run_pass(dialogue, session);
+    run_pass(dialogue, session, engine);
     close_unit(output_unit);
     close_unit(input_unit);
   }
 }
 
 int run_program(const ConsoleStreams& streams, const ProgramSettings& settings) {
-  SessionSettings session_settings;
-  session_settings.record_io.console = streams;
-  session_settings.record_io.buffers = settings.buffers;
-  session_settings.record_io.fast_lanes = settings.fast_lanes;
-  ConversionSession session(session_settings);
+  RecordIoSettings session_settings;
+  session_settings.console = streams;
+  session_settings.buffers = settings.buffers;
+  session_settings.fast_lanes = settings.fast_lanes;
+  RecordIoSession session(session_settings);
+  const EngineSettings engine{settings.fast_lanes, settings.buffers};
   clear_console_screen();
   try {
-    run_conversion_dialogue(session);
+    run_conversion_dialogue(session, engine);
   } catch (const ProgramEnd& end) {
-    return session.record_io.finish(end);
+    return session.finish(end);
   }
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The program's entry: one pass per conversion until a stop.
+#include "precipconv/conversion.h"
 #include "record_io/console.h"
 #include "record_io/unit.h"
 
 namespace precipconv {
 
-class ConversionSession;
+class RecordIoSession;
 
-// Runs the dialogue in `session`, which it keeps from pass to pass; never
-// returns (the program ends through a stop or a run-time error).
-[[noreturn]] void run_conversion_dialogue(ConversionSession& session);
+// Runs the dialogue on the console and units of `session`, which it keeps
+// from pass to pass, each pass converting through convert() with `engine`;
+// never returns (the program ends through a stop or a run-time error).
+[[noreturn]] void run_conversion_dialogue(RecordIoSession& session, const EngineSettings& engine);
 
 struct ProgramSettings {
   FileBufferSizes buffers;  // tests make them tiny

@@ -76,7 +76,7 @@ void DailyTextWriter::write_general(const Day& day, bool lanes) {
   RecordValues values;
   fill_hours(day.hours, values);
   const DateText text = date_text(day.number, session_.retained_date);
-  if (session_.settings().console_reports) show_progress(text, lanes);
+  if (session_.settings().console_reports) show_progress(text, lanes, session_.settings().console_listener);
   fill_date(day.number, text, values, lanes);
   write_value_line(unit_, values, record_length);
 }

@@ -152,7 +152,7 @@ bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day) 
   session.retained_date.year = d.year;
   session.retained_date.month = d.month;
   session.retained_date.day = d.day;
-  if (session.settings().console_reports) show_progress(carried.text, true);
+  if (session.settings().console_reports) show_progress(carried.text, true, session.settings().console_listener);
   write_day_record(unit, carried, day.hours, bits < small_value_count);
   return true;
 }

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "record_io/console_unit.h"
 #include "record_io/os_status.h"
+#include "record_io/program_end.h"
 #include "record_io/record_io_session.h"
 #include "record_io/session_parts.h"
 #include "record_io/terminal_writer.h"
@@ -33,7 +35,7 @@ constexpr char end_of_file_mark = 26;  // Ctrl+Z
 // Two copies of `size` bytes, from the first and to the last of the n bytes
 // (size <= n <= 2 * size): all n of them, without a call of memcpy.
 template <std::size_t size>
-void copy_ends(char* to, const char* from, std::size_t n) {
+[[gnu::always_inline]] inline void copy_ends(char* to, const char* from, std::size_t n) {
   std::array<char, size> first;
   std::array<char, size> last;
   std::memcpy(first.data(), from, size);
@@ -44,7 +46,7 @@ void copy_ends(char* to, const char* from, std::size_t n) {
 
 // Copies the bytes to `to`; the few of a console record (a line control, a
 // progress record) without a call of memcpy, which costs more than they do.
-void copy_bytes(char* to, std::string_view bytes) {
+[[gnu::always_inline]] inline void copy_bytes(char* to, std::string_view bytes) {
   const std::size_t n = bytes.size();
   if (n >= 8 && n <= 16) {
     copy_ends<8>(to, bytes.data(), n);
@@ -59,10 +61,11 @@ void copy_bytes(char* to, std::string_view bytes) {
 
 class ConsoleOutput final : public RecordSink {
  public:
-  void reset(int fd, bool terminal, ConsoleTextHandler* handler) {
+  void reset(int fd, bool terminal, ConsoleListener* handler) {
     fd_ = fd;
     terminal_ = terminal;
     handler_ = handler;
+    record_.clear();
     length_ = 0;
     status_ = io_status::done;
     line_open_ = false;
@@ -75,6 +78,10 @@ class ConsoleOutput final : public RecordSink {
 
   void append(std::string_view chars) override {
     if (chars.empty()) return;
+    if (handler_ != nullptr) {
+      record_.append(chars);
+      return;
+    }
     if (!record_started_) {
       record_started_ = true;
       if (stay_) {
@@ -95,6 +102,10 @@ class ConsoleOutput final : public RecordSink {
   }
 
   void end_record() override {
+    if (handler_ != nullptr) {
+      hand_over_record(record_, {});
+      return;
+    }
     if (!record_started_) {
       if (stay_)
         stay_ = false;
@@ -114,12 +125,16 @@ class ConsoleOutput final : public RecordSink {
   // The same for the record of `head` followed by `tail`, each copied from
   // where it stands: a record put together on the stack first would be read
   // back across the stores that made it, which stalls the load.
-  IoStatus write_whole_record(std::string_view head, std::string_view tail) {
+  [[gnu::always_inline]] IoStatus write_whole_record(std::string_view head, std::string_view tail) {
+    if (handler_ != nullptr) {
+      hand_over_record(head, tail);
+      return io_status::done;
+    }
     const std::size_t n = head.size() + tail.size();
     if (n >= 9 && n <= 17 && !head.empty() && head.front() == '+' && !stay_ && !stay_met_ &&
         !record_started_ && sizeof buffer_ - length_ >= n) {
       buffer_[length_] = overwrite.front();
-      copy_bytes(buffer_ + length_ + 1, head.substr(1));
+      copy_bytes(buffer_ + length_ + 1, std::string_view(head.data() + 1, head.size() - 1));
       copy_bytes(buffer_ + length_ + head.size(), tail);
       length_ += n;
       line_open_ = true;
@@ -186,20 +201,31 @@ class ConsoleOutput final : public RecordSink {
   static constexpr auto terminal_flush_interval = std::chrono::milliseconds(30);
   static constexpr std::uint32_t records_per_clock_look = 16;
 
-  // A handler takes each record as it ends, so that its lines keep their
-  // place among the conversion's other news; a terminal sees them gathered.
+  // A terminal sees the records gathered.
   void flush_after_record() {
-    if (handler_ != nullptr)
-      flush();
-    else if (terminal_ && flush_due())
-      flush_while_writing();
+    if (terminal_ && flush_due()) flush_while_writing();
+  }
+
+  // The record goes to the handler as it ends, so that it keeps its place
+  // among the conversion's other news. It is forgotten here first: the
+  // handler may throw.
+  void hand_over_record(std::string_view head, std::string_view tail) {
+    if (head.data() != record_.data()) {
+      handler_->console_record(head, tail);
+      return;
+    }
+    std::string record;
+    record.swap(record_);
+    handler_->console_record(record, tail);
+    record.clear();
+    record_.swap(record);
   }
 
   // While records keep coming: a terminal's gathered block goes to its
   // writer (started at its first block; when no thread can be started, the
   // block is written here), anything else is written out.
   void flush_while_writing() {
-    if (!terminal_ || handler_ != nullptr || writer_unavailable_) {
+    if (!terminal_ || writer_unavailable_) {
       flush();
       return;
     }
@@ -243,10 +269,7 @@ class ConsoleOutput final : public RecordSink {
   }
 
   IoStatus deliver() {
-    if (handler_ != nullptr) {
-      if (length_ > 0) handler_->take(std::string_view(buffer_, length_));
-      return io_status::done;
-    }
+    if (handler_ != nullptr) return io_status::done;
     const IoStatus earlier = writer_ != nullptr ? writer_->wait() : io_status::done;
     const IoStatus status = write_all(fd_, buffer_, length_);
     return earlier != io_status::done ? earlier : status;
@@ -254,10 +277,8 @@ class ConsoleOutput final : public RecordSink {
 
   int fd_ = 1;
   bool terminal_ = false;
-  ConsoleTextHandler* handler_ = nullptr;
-  // Large enough that the progress records of a long conversion cost few
-  // writes (a terminal is written to by the clock, not by the fill).
-  char buffer_[64 * 1024];
+  ConsoleListener* handler_ = nullptr;
+  std::string record_;  // the record being written, for the handler
   std::size_t length_ = 0;
   IoStatus status_ = io_status::done;
   bool line_open_ = false;  // a record was written whose line end is not yet written
@@ -268,6 +289,10 @@ class ConsoleOutput final : public RecordSink {
   std::chrono::steady_clock::time_point last_flush_{};
   std::unique_ptr<TerminalWriter> writer_;
   bool writer_unavailable_ = false;
+  // Large enough that the progress records of a long conversion cost few
+  // writes (a terminal is written to by the clock, not by the fill). Last,
+  // so that the fields that every record looks at share a cache line.
+  char buffer_[64 * 1024];
 };
 
 class ConsoleInput final : public RecordSource {
@@ -332,6 +357,28 @@ class ConsoleInput final : public RecordSource {
   char record_[record_capacity];
 };
 
+// Shows records handed over by a listener's caller (a conversion of its
+// own) as this console's own statements would: a record that cannot be
+// written is the run-time error, there and then.
+class ShownRecords final : public ConsoleListener {
+ public:
+  explicit ShownRecords(ConsoleOutput& output) : output_(output) {}
+
+  void console_record(std::string_view head, std::string_view tail) override {
+    written(output_.write_whole_record(head, tail));
+  }
+  void progress_record(std::string_view date) override {
+    written(output_.write_whole_record(progress_head, date));
+  }
+
+ private:
+  static void written(IoStatus status) {
+    if (status != io_status::done) raise_runtime_error(status, Operation::write, console_unit_name);
+  }
+
+  ConsoleOutput& output_;
+};
+
 }  // namespace
 
 class ConsoleState {
@@ -344,9 +391,11 @@ class ConsoleState {
   ConsoleStreams streams;
   ConsoleOutput output;
   ConsoleInput input;
+  ShownRecords shown{output};
 };
 
 ConsoleState* make_console_state(const ConsoleStreams& streams) { return new ConsoleState(streams); }
+ConsoleListener& shown_records(ConsoleState& state) { return state.shown; }
 void destroy_console_state(ConsoleState* state) { delete state; }
 
 namespace {

@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "precipconv/console_listener.h"
+
 namespace precipconv {
 
 // The name of the console unit in reports and in the unit table.
 inline constexpr std::string_view console_unit_name = "CON";
-
-// Takes the console's output bytes in place of a file descriptor.
-class ConsoleTextHandler {
- public:
-  virtual ~ConsoleTextHandler() = default;
-  virtual void take(std::string_view bytes) = 0;
-};
 
 struct ConsoleStreams {
   int input_fd = 0;
@@ -24,8 +19,8 @@ struct ConsoleStreams {
   bool input_interactive = false;  // a terminal: long lines are "terminal buffer overflow"
   bool output_terminal = false;    // a terminal: the screen can be cleared; flush every record
   bool dumb_terminal = false;      // TERM unset, empty or "dumb": no screen clear
-  // When set, the output bytes go here and output_fd is not used.
-  ConsoleTextHandler* output_handler = nullptr;
+  // When set, each output record goes here as it ends, and output_fd is not used.
+  ConsoleListener* output_handler = nullptr;
 };
 
 // The streams of this process, with the terminal tests made.

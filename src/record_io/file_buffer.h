@@ -76,6 +76,9 @@ class OutputFileBuffer {
   IoStatus flush(const FileEnds& file);
   // Written to since the open.
   bool started() const { return writing_; }
+  // What the first write does before it writes: a file that existed is cut
+  // off at its beginning. 0, or the status of the failure.
+  IoStatus start(const FileEnds& file) { return writing_ ? io_status::done : start_writing(file); }
   // Room for `size` bytes at the end of the buffer, or null when they do not
   // fit or the file's first write is still to come; commit() keeps the first
   // `length` of them and then `end` after them, as appending both would

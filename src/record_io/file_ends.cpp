@@ -34,6 +34,7 @@ IoStatus write_every_byte(const FileEnds& ends, const char* data, std::size_t si
     ends.sink->write(std::span<const char>(data, size));
     return io_status::done;
   } catch (const std::system_error& failure) {
+    if (failure.code().category() == io_status_category()) return static_cast<IoStatus>(failure.code().value());
     return status_of_write_failure(failure.code().value());
   }
 }

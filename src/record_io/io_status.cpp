@@ -1,5 +1,7 @@
 #include "record_io/io_status.h"
 
+#include <string>
+
 namespace precipconv {
 
 std::string_view io_status_message(IoStatus number) {
@@ -25,6 +27,23 @@ std::string_view io_status_message(IoStatus number) {
     case io_status::internal_file_overflow: return "internal file overflow";
     default: return {};
   }
+}
+
+namespace {
+
+class IoStatusCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "record I/O"; }
+  std::string message(int number) const override {
+    return std::string(io_status_message(static_cast<IoStatus>(number)));
+  }
+};
+
+}  // namespace
+
+const std::error_category& io_status_category() {
+  static const IoStatusCategory category;
+  return category;
 }
 
 }  // namespace precipconv

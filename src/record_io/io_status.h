@@ -2,6 +2,7 @@
 // I/O statuses and run-time error numbers, with their messages: one table.
 #include <cstdint>
 #include <string_view>
+#include <system_error>
 
 namespace precipconv {
 
@@ -35,5 +36,9 @@ inline constexpr IoStatus internal_file_overflow = 6600;
 
 // The message of an error number ("invalid INTEGER" for 6101); empty for an unknown number.
 std::string_view io_status_message(IoStatus number);
+
+// The error numbers as a std::error_category: how a byte stream of the record
+// layer's own throws a failure whose number must come through unchanged.
+const std::error_category& io_status_category();
 
 }  // namespace precipconv

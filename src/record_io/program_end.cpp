@@ -34,7 +34,12 @@ std::string runtime_error_report(IoStatus number, Operation operation, std::stri
 void stop_program() { throw ProgramEnd{}; }
 
 void raise_runtime_error(IoStatus number, Operation operation, std::string_view unit_name) {
-  throw ProgramEnd{true, number, operation, std::string(unit_name)};
+  ProgramEnd end;
+  end.runtime_error = true;
+  end.number = number;
+  end.operation = operation;
+  end.unit_name = unit_name;
+  throw end;
 }
 
 }  // namespace precipconv

@@ -19,6 +19,11 @@ struct ProgramEnd {
   IoStatus number = io_status::done;
   Operation operation = Operation::read;
   std::string unit_name;
+  // A close that failed before the end (of a unit of a conversion run
+  // inside the program), reported where a failed close of the program's
+  // own units would be: after the stop line or the run-time error.
+  IoStatus earlier_close_number = io_status::done;
+  std::string earlier_close_unit_name;
 };
 
 // Ends the program with "Stop - Program terminated." and exit status 0.

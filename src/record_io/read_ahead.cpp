@@ -19,7 +19,8 @@ ReadAhead::ReadAhead(ByteSource& source, int fd, std::size_t block_size, std::si
     : source_(source), fd_(fd), block_size_(std::max<std::size_t>(block_size, 1)),
       blocks_(std::max<std::size_t>(blocks, 1)) {
   if (fd_ >= 0) start_ = ::lseek(fd_, 0, SEEK_CUR);
-  for (Block& block : blocks_) block.data = std::make_unique_for_overwrite<char[]>(block_size_);
+  for (Block& block : blocks_)
+    block.data.reset(static_cast<char*>(::operator new[](block_size_, block_alignment)));
   thread_ = std::thread([this] { fill_blocks(); });
 }
 

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -46,8 +47,16 @@ class ReadAhead final : public ByteSource {
   std::size_t read(std::span<char> buffer) override;
 
  private:
+  // The blocks start on a page: the kernel copies into an address off a
+  // cache line at a fraction of the speed, and the reader's copy out of
+  // one is slower too. Where an unaligned allocation falls depends on what
+  // was allocated before it.
+  static constexpr std::align_val_t block_alignment{4096};
+  struct AlignedDelete {
+    void operator()(char* data) const { ::operator delete[](data, block_alignment); }
+  };
   struct Block {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char[], AlignedDelete> data;
     std::size_t length = 0;
     bool last = false;  // the source ended or failed after these bytes
     std::exception_ptr failure;

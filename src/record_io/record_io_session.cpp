@@ -15,6 +15,8 @@ RecordIoSession::RecordIoSession(const RecordIoSettings& settings)
 
 RecordIoSession::~RecordIoSession() = default;
 
+ConsoleListener& RecordIoSession::shown_console_records() { return shown_records(*console_); }
+
 RecordIoSession& current_record_io() { return ThreadBinding<RecordIoSession>::current(); }
 
 void RecordIoSession::report(IoStatus number, Operation operation, std::string_view unit_name) {
@@ -35,7 +37,11 @@ int RecordIoSession::finish(const ProgramEnd& end) {
     write_console_raw("Stop - Program terminated.\r\n");
   }
   std::string failed_name;
-  const IoStatus close_status = close_all_units(failed_name);
+  IoStatus close_status = close_all_units(failed_name);
+  if (close_status == io_status::done && end.earlier_close_number != io_status::done) {
+    close_status = end.earlier_close_number;
+    failed_name = end.earlier_close_unit_name;
+  }
   if (close_status != io_status::done) {
     report(close_status, Operation::close, failed_name);
     exit_status = 1;

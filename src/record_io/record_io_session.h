@@ -45,6 +45,10 @@ class RecordIoSession {
   IoStatus close_all_units(std::string& failed_name);
 
   ConsoleState& console() { return *console_; }
+  // The console as a listener: the records of a conversion run inside this
+  // session, shown as the session's own console statements would show them
+  // (a record that cannot be written is the run-time error).
+  ConsoleListener& shown_console_records();
   UnitTable& units() { return *units_; }
   LayoutTextCache& layout_texts() { return *layout_texts_; }
   bool fast_lanes() const { return fast_lanes_; }

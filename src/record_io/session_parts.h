@@ -12,6 +12,7 @@ class LayoutTextCache;
 
 ConsoleState* make_console_state(const ConsoleStreams& streams);
 void destroy_console_state(ConsoleState* state);
+ConsoleListener& shown_records(ConsoleState& state);
 
 // `reserved_name` is the name of the console unit, or empty when there is none.
 UnitTable* make_unit_table(const FileBufferSizes& sizes, std::string_view reserved_name);

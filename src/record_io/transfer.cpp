@@ -10,6 +10,7 @@
 #include "record_io/layout_text_cache.h"
 #include "record_io/layout_transfer.h"
 #include "record_io/program_end.h"
+#include "record_io/unit.h"
 #include "record_io/unit_table.h"
 
 namespace precipconv {

@@ -29,7 +29,7 @@ namespace {
 constexpr std::size_t max_units = 20;
 constexpr std::size_t max_name_length = 81;
 
-class FileUnit final : public RecordSource, public RecordSink {
+class FileUnit final : public RecordSource, public RecordSink, public ByteSource, public ByteSink {
  public:
   static constexpr std::string_view record_end = "\r\n";
 
@@ -101,6 +101,29 @@ class FileUnit final : public RecordSource, public RecordSink {
   IoStatus status() const override { return write_status_; }
   // The failure of a write statement is reported once.
   void clear_status() { write_status_ = io_status::done; }
+
+  // The file as a byte stream, for another session's unit: the bytes as
+  // they come, read ahead as the unit's own reads would be.
+  std::size_t read(std::span<char> buffer) override {
+    if (!reads_started_) start_reads();
+    const ssize_t n = read_some(file_, buffer.data(), buffer.size());
+    if (n < 0) throw std::system_error(errno, std::generic_category());
+    return static_cast<std::size_t>(n);
+  }
+
+  // The output starts as the unit's first write would start it.
+  IoStatus start_output() {
+    if (ahead_) stop_reading_ahead();
+    return output_.start(file_);
+  }
+
+  // Bytes written straight to the file after start_output(); a failure comes
+  // back as the unit's own status.
+  void write(std::span<const char> bytes) override {
+    IoStatus status = start_output();
+    if (status == io_status::done) status = write_every_byte(file_, bytes.data(), bytes.size());
+    if (status != io_status::done) throw std::system_error(status, io_status_category());
+  }
 
   void back_up() { input_.back_up(); }
   UnitPosition position() const { return {input_.record_number(), input_.bytes_read()}; }
@@ -336,6 +359,15 @@ void close_unit(std::int16_t unit) {
 
 void back_up_record(std::int16_t unit) {
   if (FileUnit* open_unit = find_unit(unit)) open_unit->back_up();
+}
+
+ByteSource* unit_byte_source(std::int16_t unit) { return find_unit(unit); }
+
+ByteSink* unit_byte_sink(std::int16_t unit) { return find_unit(unit); }
+
+IoStatus start_unit_output(std::int16_t unit) {
+  FileUnit* open_unit = find_unit(unit);
+  return open_unit != nullptr ? open_unit->start_output() : io_status::file_read_only;
 }
 
 RecordSource* unit_source(std::int16_t unit) { return find_unit(unit); }

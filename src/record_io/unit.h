@@ -40,6 +40,22 @@ void back_up_record(std::int16_t unit);
 // thrown as std::system_error becomes the status of the system's error code.
 [[nodiscard]] IoStatus attach_streams(std::int16_t unit, ByteSource* source, ByteSink* sink, std::string_view name);
 
+// The open unit's file as the byte streams of another session's unit: how
+// the dialogue, which opens its files by name, hands them to a conversion.
+// Reads take the file's bytes as they come (read ahead as the unit's own
+// reads would be); writes go straight to the file once start_unit_output has
+// started it as the unit's first write would (cutting a file that existed).
+// A write failure is thrown with the unit's status in io_status_category().
+// Null when the unit is not open.
+ByteSource* unit_byte_source(std::int16_t unit);
+ByteSink* unit_byte_sink(std::int16_t unit);
+// 0, or the status of a failure to start (a file that cannot be cut).
+[[nodiscard]] IoStatus start_unit_output(std::int16_t unit);
+
+// The name the unit's reports show: the file name as opened ("unit" when
+// the unit is not open).
+std::string_view unit_name(std::int16_t unit);
+
 // How far the unit's input has come: the number of the record read last
 // (counted from 1; a step back counts it again) and the bytes read from the
 // file. Kept after the unit is closed, until its number is opened again.
@@ -55,12 +71,5 @@ std::string last_record_text(std::int16_t unit);
 // Where in the file that record begins, while it is known.
 std::optional<std::uint64_t> last_record_offset(std::int16_t unit);
 
-// Sizes of the file buffers of a session; tests make them tiny to exercise
-// block edges.
-struct FileBufferSizes {
-  std::size_t read_block = 64 * 1024;    // bytes fetched per read
-  std::size_t max_record = 1024 * 1024;  // longest readable part kept of an input record
-  std::size_t write_block = 256 * 1024;  // bytes collected before a write
-};
 
 }  // namespace precipconv

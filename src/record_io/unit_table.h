@@ -14,8 +14,6 @@ class UnitTable;
 // The open unit's record source and sink, or nullptr when the unit is not open.
 RecordSource* unit_source(std::int16_t unit);
 RecordSink* unit_sink(std::int16_t unit);
-// The name shown in reports: the file name as opened.
-std::string_view unit_name(std::int16_t unit);
 
 // Closes every open unit of the table with what was written; returns 0 or, for
 // the first unit that could not be written out, the failure, and sets

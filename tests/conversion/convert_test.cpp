@@ -5,7 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,27 +102,28 @@ TEST(Convert, BadInputComesBackAsTheConversionErrorWithItsLine) {
     std::string record;
     std::int32_t column;
     std::int64_t offset;  // where the record begins; -1 for not known
+    bool whole_input;     // the reader read on to the input's end
   };
   const std::vector<Row> rows = {
       {1, "title\n48 7 423   3   3\n4\n5\n6\n48 7 5 2   2  30\n7\nx1\n", ConversionResult::conversion_error, 2, 8,
-       "storm value record is not a number", "x1", 0, 48},
+       "storm value record is not a number", "x1", 0, 48, false},
       {1, "title\n48 7 423   3   3\n4\n", ConversionResult::conversion_error, 2, 3, "the file ends inside a storm", "",
-       0, -1},
+       0, -1, false},
       {1, "title\n48 7 423   36000\n", ConversionResult::conversion_error, 0, 2,
-       "storm duration too long: more than 5000 hours", "48 7 423   36000", 0, 6},
+       "storm duration too long: more than 5000 hours", "48 7 423   36000", 0, 6, false},
       {2, "a|b|c|d|07/04/1948|0.01|\r\n", ConversionResult::conversion_error, 7, 1,
-       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|", 25, 0},
+       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|", 25, 0, false},
       {2, "a|b|c|d|07/04/1948|0.01|T|\n", ConversionResult::conversion_error, 7, 1,
-       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|T|", 25, 0},
+       "a value field is not followed by an empty field", "a|b|c|d|07/04/1948|0.01|T|", 25, 0, false},
       {2, "a|b|c|d|07/04/1948|0.0000000001||\n", ConversionResult::conversion_error, 2, 1,
-       "a value field runs on past its closing bar", "a|b|c|d|07/04/1948|0.0000000001||", 20, 0},
+       "a value field runs on past its closing bar", "a|b|c|d|07/04/1948|0.0000000001||", 20, 0, false},
       {2, "a|b|c|d|13/04/1948|0.01||\n", ConversionResult::conversion_error, 6, 1,
-       "the date field is not a day of the calendar", "a|b|c|d|13/04/1948|0.01||", 9, 0},
+       "the date field is not a day of the calendar", "a|b|c|d|13/04/1948|0.01||", 9, 0, false},
       {3, "4 1948 7 1948 7\n8 948 7 4\n7 5 12\n", ConversionResult::conversion_error, 3, 3,
-       "an hour record has a wrong record code", "7 5 12", 0, 26},
+       "an hour record has a wrong record code", "7 5 12", 0, 26, true},
       // A storm file without even its title line: the read without a status fails.
       {1, "", ConversionResult::runtime_error, 0, 0, "run-time error F6501: READ(in.txt) - end of file encountered",
-       "", 0, -1},
+       "", 0, -1, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input);
@@ -130,9 +136,132 @@ TEST(Convert, BadInputComesBackAsTheConversionErrorWithItsLine) {
     EXPECT_EQ(outcome.record_text, row.record);
     EXPECT_EQ(outcome.column, row.column);
     EXPECT_EQ(outcome.record_offset, row.offset);
+    EXPECT_EQ(outcome.whole_input, row.whole_input);
+    EXPECT_EQ(outcome.io_failure.has_value(), row.result == ConversionResult::runtime_error);
+    EXPECT_FALSE(outcome.close_failure);
     // What was written before the failure is in the output.
     EXPECT_EQ(read_file("out.day").substr(0, 9), "Station 7");
   }
+}
+
+TEST(Convert, AFailedReadOrCloseComesBackAsItsNumberedFailure) {
+  TempDir dir;
+  write_file("in.txt", "");
+  const ConversionOutcome read = convert_file("in.txt", 1, "out.day", "x");
+  ASSERT_TRUE(read.io_failure);
+  EXPECT_EQ(read.io_failure->number, 6501);
+  EXPECT_EQ(read.io_failure->operation, IoOperation::read);
+  EXPECT_EQ(read.io_failure->name, "in.txt");
+
+  // The output is written out at the end, where a full device fails: after a
+  // whole input that makes the outcome a run-time error.
+  struct FullDevice final : ByteSink {
+    void write(std::span<const char> /*bytes*/) override { throw std::system_error(ENOSPC, std::generic_category()); }
+  } full;
+  write_file("in.txt", "4 1948 7 1948 7\n8 948 7 4\n9 5 12\n10\n");
+  DescriptorSource input(::open("in.txt", O_RDONLY | O_CLOEXEC));
+  ConversionRequest request;
+  request.format = find_input_format(3);
+  request.input = &input;
+  request.input_name = "in.txt";
+  request.output = &full;
+  request.output_name = "full.day";
+  const ConversionOutcome closed = convert(request);
+  EXPECT_TRUE(closed.whole_input);
+  EXPECT_EQ(closed.result, ConversionResult::runtime_error);
+  EXPECT_EQ(closed.reason, "run-time error F6422: CLOSE(full.day) - no space left on device");
+  EXPECT_FALSE(closed.io_failure);
+  ASSERT_TRUE(closed.close_failure);
+  EXPECT_EQ(closed.close_failure->number, 6422);
+  EXPECT_EQ(closed.close_failure->operation, IoOperation::close);
+}
+
+// What a console shows of a conversion, record by record, as the dialogue
+// shows it: the trace lines, the conversion error's line and the progress.
+struct ShownRecords final : ConsoleListener {
+  void console_record(std::string_view head, std::string_view tail) override {
+    if (fail_at_record == records.size()) throw std::runtime_error("the console is gone");
+    records.push_back(std::string(head) + std::string(tail));
+  }
+  std::vector<std::string> records;
+  std::size_t fail_at_record = std::numeric_limits<std::size_t>::max();
+};
+
+ConversionOutcome convert_shown(const std::string& input, std::int16_t type, ShownRecords& shown, bool trace,
+                                CarriedState* carried = nullptr) {
+  ConversionRequest request;
+  request.format = find_input_format(type);
+  request.console = &shown;
+  request.progress = true;
+  request.trace = trace;
+  request.carried = carried;
+  return convert_named_files(request, input, "out.day");
+}
+
+TEST(Convert, TheConsoleListenerGetsEveryConsoleRecordAndCanEndTheConversion) {
+  TempDir dir;
+  // A "+" record of each wet day's date, after the reader's period lines.
+  ShownRecords shown;
+  const ConversionOutcome outcome = convert_shown((examples / "noaa_type3.txt").string(), 3, shown, false);
+  EXPECT_EQ(outcome.result, ConversionResult::converted);
+  ASSERT_GE(shown.records.size(), 2u);
+  EXPECT_EQ(shown.records[0], " starting year = 1991, month =  9");
+  const auto progress = std::count_if(shown.records.begin(), shown.records.end(),
+                                      [](const std::string& record) { return record.starts_with("+    1991"); });
+  EXPECT_EQ(progress, outcome.counts.days_positive);
+
+  // The NOAA reader's error line, after which it reads on to the end.
+  write_file("in.txt", "4 1948 7 1948 7\n8 948 7 4\n7 5 12\n10\n");
+  ShownRecords error_shown;
+  const ConversionOutcome error = convert_shown("in.txt", 3, error_shown, false);
+  EXPECT_EQ(error.result, ConversionResult::conversion_error);
+  EXPECT_TRUE(error.whole_input);
+  EXPECT_EQ(error_shown.records.back(), " File Conversion Error, Code =          3");
+  ShownRecords traced;
+  convert_shown("in.txt", 3, traced, true);
+  EXPECT_GT(traced.records.size(), error_shown.records.size());
+
+  // A listener that throws ends the conversion there.
+  ShownRecords failing;
+  failing.fail_at_record = 1;
+  const ConversionOutcome ended = convert_shown((examples / "noaa_type3.txt").string(), 3, failing, false);
+  EXPECT_EQ(ended.result, ConversionResult::runtime_error);
+  EXPECT_EQ(ended.reason, "the console is gone");
+  EXPECT_FALSE(ended.whole_input);
+  EXPECT_EQ(read_file("out.day").find("1991"), std::string::npos);
+}
+
+// The dialogue's passes carry the Earth Info reader's stage (the code of an
+// error met before the reader reaches a stage of its own) and the date that
+// the date texts retain.
+TEST(Convert, TheCarriedStateGoesFromOneConversionToTheNext) {
+  TempDir dir;
+  write_file("in.txt", "a|b|c|d|07/04/1948|" + [] {
+    std::string fields;
+    for (int hour = 1; hour <= 24; ++hour) fields += (hour == 3 ? "0.05" : "0.00") + std::string("||");
+    return fields + "0.05||\n";
+  }());
+  CarriedState carried;
+  ShownRecords shown;
+  EXPECT_EQ(convert_shown("in.txt", 2, shown, false, &carried).result, ConversionResult::converted);
+  EXPECT_EQ(carried.retained_date.year, 1948);
+  EXPECT_EQ(carried.retained_date.month, 7);
+  EXPECT_EQ(carried.retained_date.day, 4);
+  const std::int16_t stage = carried.earthinfo_error_code;
+  EXPECT_NE(stage, 0);
+
+  // An input that cannot be read fails before the reader's first stage.
+  struct Unreadable final : ByteSource {
+    std::size_t read(std::span<char> /*buffer*/) override { throw std::system_error(EIO, std::generic_category()); }
+  } unreadable;
+  ConversionRequest request;
+  request.format = find_input_format(2);
+  request.input = &unreadable;
+  request.carried = &carried;
+  EXPECT_EQ(convert(request).error_code, stage);
+  CarriedState fresh;
+  request.carried = &fresh;
+  EXPECT_EQ(convert(request).error_code, 0);
 }
 
 TEST(Convert, WarningsAndTraceLinesReachTheListenerWithTheirLines) {

@@ -238,7 +238,7 @@ std::string outcome_text(const Case& c, bool fast_lanes) {
   Told told;
   request.listener = &told;
   const precipconv::ConversionOutcome o =
-      precipconv::convert_named_files(request, "in.txt", "out.txt", precipconv::EngineSettings{fast_lanes});
+      precipconv::convert_named_files(request, "in.txt", "out.txt", precipconv::EngineSettings{fast_lanes, {}});
   return std::to_string(static_cast<int>(o.result)) + " code " + std::to_string(o.error_code) + " line " +
          std::to_string(o.line) + " " + o.reason + " [" + o.record_text + "] column " + std::to_string(o.column) + " lines " + std::to_string(o.input_lines) + " bytes " +
          std::to_string(o.input_bytes) + " days " + std::to_string(o.counts.days_positive) + "/" +

@@ -11,9 +11,9 @@
 namespace precipconv::testing {
 namespace {
 
-class DroppedConsole final : public ConsoleTextHandler {
+class DroppedConsole final : public ConsoleListener {
  public:
-  void take(std::string_view /*bytes*/) override {}
+  void console_record(std::string_view /*head*/, std::string_view /*tail*/) override {}
 };
 
 class SessionPerTest final : public ::testing::EmptyTestEventListener {
