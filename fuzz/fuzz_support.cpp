@@ -146,7 +146,7 @@ void enter_private_directory() {
 void write_file(const char* name, std::string_view bytes) {
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail("a fixture file can be written", name);
-  const bool written = testing::write_all(fd, bytes);
+  const bool written = testing::wrote_every_byte(fd, bytes);
   ::close(fd);
   require(written, "a fixture file takes every byte", name);
 }

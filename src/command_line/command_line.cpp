@@ -34,7 +34,7 @@ constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
 int report_usage_error(const CommandLineStreams& streams, const std::string& error) {
-  write_all(streams.error_fd,
+  wrote_every_byte(streams.error_fd,
             "precipconv: " + error + "\nTry 'precipconv --help' for more information.\n");
   return exit_usage;
 }
@@ -209,7 +209,7 @@ bool make_output_folder(const CommandLineOptions& options, const CommandLineStre
   std::error_code error;
   std::filesystem::create_directories(*options.output_dir, error);
   if (!error) return true;
-  write_all(streams.error_fd, message_line(*options.output_dir, 0, "cannot make the output folder: " + error.message()));
+  wrote_every_byte(streams.error_fd, message_line(*options.output_dir, 0, "cannot make the output folder: " + error.message()));
   return false;
 }
 
@@ -226,9 +226,9 @@ int run_command_line(int argc, char** argv, const CommandLineStreams& streams) {
   switch (parsed.action) {
     case CommandLineAction::usage_error: return report_usage_error(streams, parsed.error);
     case CommandLineAction::show_help:
-      return write_all(streams.output_fd, help_text()) ? exit_converted : exit_failed;
+      return wrote_every_byte(streams.output_fd, help_text()) ? exit_converted : exit_failed;
     case CommandLineAction::show_version:
-      return write_all(streams.output_fd, version_text()) ? exit_converted : exit_failed;
+      return wrote_every_byte(streams.output_fd, version_text()) ? exit_converted : exit_failed;
     case CommandLineAction::convert: break;
   }
   const std::vector<FileJob> jobs = jobs_of(parsed.options);

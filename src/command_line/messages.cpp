@@ -25,7 +25,7 @@ std::string one_line(std::string_view text) {
 
 }  // namespace
 
-bool write_all(int fd, std::string_view bytes) {
+bool wrote_every_byte(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -72,7 +72,7 @@ bool MessageSink::write_line(int fd, std::string_view line) {
   const std::lock_guard lock(mutex_);
   if (silent_) return true;
   clear_status_locked();
-  return write_all(fd, line);
+  return wrote_every_byte(fd, line);
 }
 
 void MessageSink::draw_status(std::string_view text) {
@@ -80,7 +80,7 @@ void MessageSink::draw_status(std::string_view text) {
   if (silent_) return;
   std::string bytes(erase_line);
   bytes += text;
-  write_all(error_fd_, bytes);
+  wrote_every_byte(error_fd_, bytes);
   status_shown_ = true;
 }
 
@@ -97,7 +97,7 @@ void MessageSink::fall_silent() {
 
 void MessageSink::clear_status_locked() {
   if (!status_shown_) return;
-  write_all(error_fd_, erase_line);
+  wrote_every_byte(error_fd_, erase_line);
   status_shown_ = false;
 }
 

@@ -44,7 +44,7 @@ class MessageSink {
   bool silent_ = false;
 };
 
-// Writes every byte, going on after a signal; false on a failure.
-bool write_all(int fd, std::string_view bytes);
+// Writes every byte, going on after a signal: whether all were written.
+bool wrote_every_byte(int fd, std::string_view bytes);
 
 }  // namespace precipconv

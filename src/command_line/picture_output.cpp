@@ -25,7 +25,7 @@ class DescriptorBuffer : public std::streambuf {
  protected:
   std::streamsize xsputn(const char* chars, std::streamsize count) override {
     if (error_number_ != 0) return 0;
-    if (!write_all(fd_, std::string_view(chars, static_cast<std::size_t>(count)))) {
+    if (!wrote_every_byte(fd_, std::string_view(chars, static_cast<std::size_t>(count)))) {
       error_number_ = errno != 0 ? errno : EIO;
       return 0;
     }

@@ -9,7 +9,7 @@ namespace precipconv::testing {
 
 MemoryFile::MemoryFile(const char* name, std::string_view bytes) : fd_(memfd_create(name, MFD_CLOEXEC)) {
   if (fd_ < 0) throw std::runtime_error("memfd_create failed");
-  if (!write_all(fd_, bytes)) {
+  if (!wrote_every_byte(fd_, bytes)) {
     ::close(fd_);
     throw std::runtime_error("write to a memory file failed");
   }
@@ -21,12 +21,12 @@ MemoryFile::~MemoryFile() { ::close(fd_); }
 std::string MemoryFile::contents() const { return read_all(fd_); }
 
 void MemoryFile::replace(std::string_view bytes) {
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0 || !write_all(fd_, bytes))
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0 || !wrote_every_byte(fd_, bytes))
     throw std::runtime_error("a memory file cannot be refilled");
   ::lseek(fd_, 0, SEEK_SET);
 }
 
-bool write_all(int fd, std::string_view bytes) {
+bool wrote_every_byte(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n <= 0) return false;

@@ -27,7 +27,7 @@ class MemoryFile {
 };
 
 // Writes every byte at the file position; false when the file takes no more.
-bool write_all(int fd, std::string_view bytes);
+bool wrote_every_byte(int fd, std::string_view bytes);
 // Everything an open file holds, read from its start; the file position is
 // left where it was.
 std::string read_all(int fd);
