@@ -1,6 +1,6 @@
 #pragma once
 // The Earth Info reader's fast lane: a day line of the common shape read where
-// the input unit holds it (record_io/lent_lines.h), without the line's read
+// the input unit holds it (RecordReader::buffered_lines), without the line's read
 // through its layout into a blank-padded copy.
 #include <cstddef>
 #include <cstdint>

@@ -14,8 +14,8 @@
 #include "readers/earthinfo_fields.h"
 #include "readers/earthinfo_lane.h"
 #include "record_io/fast_lanes.h"
-#include "record_io/lent_lines.h"
 #include "record_io/plain_records.h"
+#include "record_io/record_reader.h"
 #include "record_io/transfer.h"
 
 // The reader of Earth Info files (earthinfo_fields.h). Every field is located
@@ -51,6 +51,8 @@ void enter_stage(ReaderContext& c, std::int16_t stage) { c.notes.earthinfo_error
 // `index` is the 0-based column of the line where the fault is, or none.
 constexpr std::size_t no_column = static_cast<std::size_t>(-1);
 
+// A fault of the line read last, which the general read took: the input unit
+// stands right after it.
 [[noreturn]] void fail(ReaderContext& c, std::string_view reason, std::size_t index = no_column) {
   const auto column = index == no_column ? 0 : static_cast<std::int32_t>(index + 1);
   stop_with_conversion_error(c.notes, c.notes.earthinfo_error_code, c.input_unit, reason, column);
@@ -141,7 +143,7 @@ void read_value_fields(const LineBuffer& line, std::size_t date_index, ReaderCon
 // A mismatch of the hours and the stated total is only reported, and the
 // day delivered with both numbers; the sum is exact (24 int32 values may
 // exceed the int32 range).
-bool check_stated_total(std::int32_t record_day, const RecordValues& values, ReaderContext& c,
+bool check_stated_total(std::int32_t record_day, const RecordValues& values, ReaderContext& c, RecordReader& input,
                         StatedTotal& mismatch) {
   std::int64_t hourly_sum = 0;
   for (int hour = 0; hour < earthinfo::hours_per_day; ++hour) hourly_sum += values[static_cast<std::size_t>(hour)];
@@ -151,7 +153,7 @@ bool check_stated_total(std::int32_t record_day, const RecordValues& values, Rea
   write_free_form(console);
   write_free_form(console, {"Incorrect Total Precip: ", day_text, hourly_sum, stated_total});
   write_free_form(console);
-  report_warning(c.notes, WarningKind::incorrect_total, c.input_unit, record_day,
+  report_warning(c.notes, WarningKind::incorrect_total, input.unit(), record_day,
                  "incorrect total on " + std::string(day_text.data(), day_text.size()) + ": the hours add up to " +
                      std::to_string(hourly_sum) + ", the stated total is " + std::to_string(stated_total) +
                      " (hundredths of an inch)");
@@ -160,36 +162,36 @@ bool check_stated_total(std::int32_t record_day, const RecordValues& values, Rea
 }
 
 // Records the day of a line read and delivers it.
-void convert_day(std::int32_t record_day, const RecordValues& values, ReaderContext& c) {
+void convert_day(std::int32_t record_day, const RecordValues& values, ReaderContext& c, RecordReader& input) {
   enter_stage(c, after_record);
   StatedTotal mismatch;
-  const bool differs = check_stated_total(record_day, values, c, mismatch);
+  const bool differs = check_stated_total(record_day, values, c, input, mismatch);
   c.days.deliver(record_day, HourValues(values.data(), precipconv::hours_per_day), differs ? &mismatch : nullptr);
 }
 
 // The lines of the common shape that follow in the input unit's buffer, each
-// taken before its day is checked and delivered (a warning names its line).
-void convert_plain_lines(ReaderContext& c, RecordValues& values) {
-  LentLines lines(c.input_unit);
-  if (!lines.lending()) return;
+// examined where the unit holds it and read before its day is checked and
+// delivered (a warning names its line).
+void convert_plain_lines(ReaderContext& c, RecordReader& input, RecordValues& values) {
   std::int32_t record_day = 0;
-  while (const std::size_t length = read_plain_day_line(lines.buffered(), lines.longest_record(), record_day, values)) {
-    lines.take(length);
-    convert_day(record_day, values, c);
+  while (const std::size_t length = read_plain_day_line(input.buffered_lines(), input.longest_record(), record_day, values)) {
+    input.accept_line(length);
+    convert_day(record_day, values, c, input);
   }
 }
 
 }  // namespace
 
 void earthinfo_reader(ReaderContext& context) {
+  RecordReader input(context.input_unit);
   LineBuffer line;
   RecordValues values;
   // The lane writes no trace lines: with the trace on, every line takes the
   // general path.
   const bool plain_lane = context.trace_flag <= 0;
   for (;;) {
-    if (plain_lane) convert_plain_lines(context, values);
-    const IoStatus status = read_fields(context.input_unit, line_layout, {std::span<char>(line)}, with_status);
+    if (plain_lane) convert_plain_lines(context, input, values);
+    const IoStatus status = input.read_fields(line_layout, {std::span<char>(line)}, with_status);
     if (status < 0) return;
     if (status > 0) fail(context, "the input cannot be read");
     const std::int16_t line_length = trimmed_length(line);
@@ -198,7 +200,7 @@ void earthinfo_reader(ReaderContext& context) {
     const std::size_t date_index = date_field_index(line, static_cast<std::size_t>(line_length), context);
     const std::int32_t record_day = read_record_day(line, date_index, context, context.trace_flag);
     read_value_fields(line, date_index, context, context.trace_flag, values);
-    convert_day(record_day, values, context);
+    convert_day(record_day, values, context, input);
   }
 }
 

@@ -8,8 +8,7 @@
 #include "output/calendar.h"
 #include "output/day_delivery.h"
 #include "readers/conversion_report.h"
-#include "record_io/plain_records.h"
-#include "record_io/short_integer_lines.h"
+#include "record_io/record_reader.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
 
@@ -19,9 +18,7 @@
 // it. Every day of a period is delivered, the days the file does not list as
 // dry days. Each record's code is read alone first; the line is then read again
 // whole once the code says what it is. The common short day and hour records
-// ("8 901 1 4", "9 12 6") are read whole at once by a fast lane instead, each
-// taken from the input before anything is written or reported, as the general
-// reads would have taken it.
+// ("8 901 1 4", "9 12 6") are read whole at once by a fast lane instead.
 //
 // Nothing is kept from one conversion to the next: a call starts with all its
 // state zero.
@@ -71,7 +68,7 @@ struct HourRecord {
 using DayBuffer = std::array<std::int32_t, hours_per_day>;
 
 struct NoaaConversion {
-  std::int16_t input_unit;
+  RecordReader* input;
   DayDelivery* days;
   std::int16_t trace_flag;
 
@@ -140,9 +137,9 @@ Outcome take_period_record(NoaaConversion& c) {
   end_period(c);
   PeriodRecord& p = c.period;
   p = PeriodRecord{};
-  back_up_record(c.input_unit);
+  c.input->back_up_record();
   c.record_code = 0;
-  read_free_form(c.input_unit, {c.record_code, p.start_year, p.start_month, p.end_year, p.end_month});
+  c.input->read_free_form({c.record_code, p.start_year, p.start_month, p.end_year, p.end_month});
   c.period_last_day = day_number(p.end_year, p.end_month, days_in_month(p.end_year, p.end_month));
   c.period_mark = day_number(p.start_year, p.start_month, 1) - 1;
   c.day_in_progress = c.period_mark;
@@ -166,16 +163,16 @@ bool set_day(NoaaConversion& c, std::int16_t year_field, std::int16_t month, std
 // Reads the day record again, whole; false when its year does not fit an
 // int16.
 bool read_day_record(NoaaConversion& c) {
-  back_up_record(c.input_unit);
+  c.input->back_up_record();
   c.record_code = 0;
-  if (std::array<std::int16_t, 4> fields{}; read_plain_integer_record(c.input_unit, fields)) {
+  if (std::array<std::int16_t, 4> fields{}; c.input->read_plain_integer_record(fields)) {
     c.record_code = fields[0];
     return set_day(c, fields[1], fields[2], fields[3]);
   }
   std::int16_t year_field = 0;
   std::int16_t month = 0;
   std::int16_t day = 0;
-  read_free_form(c.input_unit, {c.record_code, year_field, month, day});
+  c.input->read_free_form({c.record_code, year_field, month, day});
   return set_day(c, year_field, month, day);
 }
 
@@ -193,7 +190,7 @@ void open_day(NoaaConversion& c, std::int32_t new_day) {
 // the general read.
 IoStatus read_hour_record(NoaaConversion& c) {
   HourRecord& h = c.hour;
-  return read_free_form(c.input_unit, {c.record_code, h.hour, h.amount}, with_status);
+  return c.input->read_free_form({c.record_code, h.hour, h.amount}, with_status);
 }
 
 // An hour record just read: false when it ends the day, with the outcome (the
@@ -210,72 +207,44 @@ bool place_hour(NoaaConversion& c, Outcome& outcome) {
   return true;
 }
 
-// The hour records of the common short shape in a row, through the fast lane
-// of short integer lines, taken from the input together once they stop or the
-// day ends. False when the day has ended.
-bool collect_short_hours(NoaaConversion& c, ShortIntegerLines& unit_lines, Outcome& outcome) {
-  // A copy of its own, whose place the loop keeps in registers.
-  ShortIntegerLines lines = unit_lines;
+// The hour records in a row that the fast lanes read: the common short shape,
+// then other plain ones. False when the day has ended.
+bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
   HourRecord& h = c.hour;
-  bool goes_on = true;
-  for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read(fields);) {
+  const auto place = [&c, &h, &outcome](const std::array<std::int16_t, 3>& fields) {
     c.record_code = fields[0];
     h.hour = fields[1];
     h.amount = fields[2];
-    goes_on = place_hour(c, outcome);
-  }
-  lines.take();
-  unit_lines = lines;
-  return goes_on;
-}
-
-// The plain hour records in a row, through the fast lanes, taken from the
-// input together once they stop or the day ends. False when the day has ended.
-bool collect_plain_hours(NoaaConversion& c, ShortIntegerLines& short_lines, Outcome& outcome) {
-  if (!collect_short_hours(c, short_lines, outcome)) return false;
-  HourRecord& h = c.hour;
-  PlainLines lines(c.input_unit);
+    return place_hour(c, outcome);
+  };
+  if (!c.input->read_short_integer_run<3>(place)) return false;
   bool goes_on = true;
-  bool read_any = false;
-  for (std::array<std::int16_t, 3> fields{}; goes_on && lines.read_integer_record(fields);) {
-    read_any = true;
-    c.record_code = fields[0];
-    h.hour = fields[1];
-    h.amount = fields[2];
-    goes_on = place_hour(c, outcome);
-  }
-  lines.take();
-  // The unit has moved past where `short_lines` stands.
-  if (read_any) short_lines = ShortIntegerLines(c.input_unit);
+  for (std::array<std::int16_t, 3> fields{}; goes_on && c.input->read_plain_integer_record(fields);)
+    goes_on = place(fields);
   return goes_on;
 }
 
-// Hour records up to the day end record, the first of them looked at through
-// `short_lines`, which must stand where the unit stands, and does so again
-// after them.
-Outcome collect_hours(NoaaConversion& c, ShortIntegerLines& short_lines) {
+// Hour records up to the day end record.
+Outcome collect_hours(NoaaConversion& c) {
   HourRecord& h = c.hour;
   Outcome outcome = Outcome::go_on;
   for (;;) {
-    if (!collect_plain_hours(c, short_lines, outcome)) return outcome;
+    if (!collect_plain_hours(c, outcome)) return outcome;
     c.record_code = 0;
     h = HourRecord{};
     const IoStatus status = read_hour_record(c);
-    // The general read has moved the unit.
-    short_lines = ShortIntegerLines(c.input_unit);
     if (status == io_status::end_of_file) return fail(c, bad_day, "the file ends inside a day");
     if (status != io_status::done) return fail(c, bad_day, "an hour record is not a record of numbers");
     if (!place_hour(c, outcome)) return outcome;
   }
 }
 
-// A day record whose record code has been read; through the fast lane its date
-// too, and `lines_after_it` then stands right after it.
-Outcome take_day_record(NoaaConversion& c, ShortIntegerLines* lines_after_it) {
+// A day record whose record code has been read, and its date too when
+// `date_read`.
+Outcome take_day_record(NoaaConversion& c, bool date_read) {
   // A day needs the period that it belongs to.
   if (!c.period_open) return fail(c, bad_period, "a day record comes before any period record");
-  if (lines_after_it == nullptr && !read_day_record(c))
-    return fail(c, bad_day, "the day record's year is beyond the calendar");
+  if (!date_read && !read_day_record(c)) return fail(c, bad_day, "the day record's year is beyond the calendar");
   // The trace line shows the date before it is checked.
   const DayRecord& d = c.day;
   if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});
@@ -283,21 +252,16 @@ Outcome take_day_record(NoaaConversion& c, ShortIntegerLines* lines_after_it) {
   const std::int32_t new_day = day_number(d.year, d.month, d.day);
   if (new_day <= 0) return fail(c, bad_day, "the day record does not give a day of the calendar");
   open_day(c, new_day);
-  // The lines after the day record are still the unit's next ones: writing
-  // the days does not touch the input.
-  if (lines_after_it != nullptr) return collect_hours(c, *lines_after_it);
-  ShortIntegerLines lines(c.input_unit);
-  return collect_hours(c, lines);
+  return collect_hours(c);
 }
 
 // A day record of the common short shape, read whole at once through the fast
 // lane, its code and date set as reading the code and then the record again
 // would set them. False, with nothing read, for any other record.
-bool read_short_day_record(NoaaConversion& c, ShortIntegerLines& lines) {
+bool read_short_day_record(NoaaConversion& c) {
   std::array<std::int16_t, 4> fields{};
   // Four digits at most: the year always fits an int16, so set_day holds.
-  if (!lines.read(fields) || fields[0] != day_record) return false;
-  lines.take();
+  if (!c.input->read_short_integers(fields) || fields[0] != day_record) return false;
   c.record_code = fields[0];
   return set_day(c, fields[1], fields[2], fields[3]);
 }
@@ -305,17 +269,16 @@ bool read_short_day_record(NoaaConversion& c, ShortIntegerLines& lines) {
 // The record code read alone, as the first look at a record.
 IoStatus read_record_code(NoaaConversion& c) {
   c.record_code = 0;
-  return read_plain_integer_record(c.input_unit, std::span(&c.record_code, 1))
+  return c.input->read_plain_integer_record(std::span(&c.record_code, 1))
              ? io_status::done
-             : read_free_form(c.input_unit, {c.record_code}, with_status);
+             : c.input->read_free_form({c.record_code}, with_status);
 }
 
-// One record, from its record code on, the short day record looked at
-// through `lines`, which stands where the unit stands, before and after.
-Outcome take_record(NoaaConversion& c, ShortIntegerLines& lines) {
+// One record, from its record code on.
+Outcome take_record(NoaaConversion& c) {
   Outcome outcome = Outcome::go_on;
-  if (read_short_day_record(c, lines)) {
-    outcome = take_day_record(c, &lines);
+  if (read_short_day_record(c)) {
+    outcome = take_day_record(c, true);
   } else {
     const IoStatus status = read_record_code(c);
     if (status == io_status::end_of_file) return Outcome::end_of_data;
@@ -323,35 +286,35 @@ Outcome take_record(NoaaConversion& c, ShortIntegerLines& lines) {
     if (c.record_code == period_record)
       outcome = take_period_record(c);
     else if (c.record_code == day_record)
-      outcome = take_day_record(c, nullptr);
-    // The general reads have moved the unit.
-    lines = ShortIntegerLines(c.input_unit);
+      outcome = take_day_record(c, false);
   }
   if (outcome != Outcome::go_on) return outcome;
   // The end record, and a day end record or skipped line with its code.
   return c.record_code == end_record ? Outcome::end_of_data : Outcome::go_on;
 }
 
-}  // namespace
-
-void noaa_reader(ReaderContext& context) {
-  const std::int16_t input_unit = context.input_unit;
+// The records of the input up to the end of the data or the first fault.
+void convert_records(ReaderContext& context) {
+  RecordReader input(context.input_unit);
   NoaaConversion c{};
-  c.input_unit = input_unit;
+  c.input = &input;
   c.days = &context.days;
   c.trace_flag = context.trace_flag;
 
-  // The buffered lines stay the lane's from record to record, until a
-  // general read moves the unit on.
-  ShortIntegerLines lines(input_unit);
   Outcome outcome = Outcome::go_on;
-  while (outcome == Outcome::go_on) outcome = take_record(c, lines);
+  while (outcome == Outcome::go_on) outcome = take_record(c);
 
   if (outcome == Outcome::end_of_data)
     end_period(c);
   else
-    report_conversion_error(context.notes, c.error_code, input_unit, c.error_reason);
-  close_unit(input_unit);
+    report_conversion_error(context.notes, c.error_code, input.unit(), c.error_reason);
+}
+
+}  // namespace
+
+void noaa_reader(ReaderContext& context) {
+  convert_records(context);
+  close_unit(context.input_unit);
 }
 
 }  // namespace precipconv

@@ -10,8 +10,9 @@
 #include "output/calendar.h"
 #include "output/day_delivery.h"
 #include "readers/conversion_report.h"
-#include "record_io/plain_records.h"
+#include "record_io/plain_fields.h"
 #include "record_io/program_end.h"
+#include "record_io/record_reader.h"
 #include "record_io/transfer.h"
 
 // A storm file is one continuous hourly series: a title line, then storms,
@@ -57,7 +58,7 @@ struct StormHeader {
 class StormConversion {
  public:
   explicit StormConversion(ReaderContext& context)
-      : context_(context), input_unit_(context.input_unit), trace_flag_(context.trace_flag), days_(context.days) {}
+      : context_(context), input_(context.input_unit), trace_flag_(context.trace_flag), days_(context.days) {}
 
   void run() {
     series_.fill(0);
@@ -65,58 +66,43 @@ class StormConversion {
     // The title line is read without a status, like every read the format
     // does not expect to fail: a file without even a title line ends the
     // program with the run-time error of the read (F6501).
-    read_free_form(input_unit_, {});
+    input_.read_free_form({});
 
-    // The buffered lines stay the lanes' from storm to storm, until a general
-    // read moves the unit on.
-    PlainLines lines(input_unit_);
     for (;;) {
-      const IoStatus status = read_storm_header(lines);
+      const IoStatus status = read_storm_header();
       if (status < 0) break;  // end of file
-      if (status > 0) stop_with_conversion_error(context_.notes, bad_storm_header, input_unit_, "storm header is not readable");
+      if (status > 0) stop_with_conversion_error(context_.notes, bad_storm_header, input_.unit(), "storm header is not readable");
       if (header_date_matters()) header_day_ = day_number(header_.year(), header_.month(), header_.day());
-      if (!storm_is_quiet()) lines.take();
       if (trace_flag_ > 0) trace_storm_header();
 
       if (day_in_progress_ == 0) {
         if (carries_nothing_before_placing()) continue;
         if (!can_place_series())
-          stop_with_conversion_error(context_.notes, bad_storm_header, input_unit_,
+          stop_with_conversion_error(context_.notes, bad_storm_header, input_.unit(),
                                      "the first storm header has no valid date or hour");
         place_series();
       } else {
         warn_if_out_of_sync();
       }
       refuse_overlong_storm();
-      read_storm_values(lines);
+      read_storm_values();
       place_storm_hours();
     }
     deliver_day_in_progress();
   }
 
  private:
-  // A plain header is read from `lines` and left there, not yet taken; any
-  // other through the general read, after which `lines` starts anew.
-  IoStatus read_storm_header(PlainLines& lines) {
+  // A plain header through the fast lane, any other through the general read.
+  IoStatus read_storm_header() {
     std::array<std::int16_t, 6>& f = header_.fields;
-    if (lines.read_integer_fields(storm_header_fields, f)) return io_status::done;
-    const IoStatus status =
-        read_fields(input_unit_, storm_header_layout, {f[0], f[1], f[2], f[3], f[4], f[5]}, with_status);
-    lines = PlainLines(input_unit_);
-    return status;
+    if (input_.read_plain_integer_fields(storm_header_fields, f)) return io_status::done;
+    return input_.read_fields(storm_header_layout, {f[0], f[1], f[2], f[3], f[4], f[5]}, with_status);
   }
 
   // A header's date is looked at only before the series is placed, in the
   // trace, and by the out-of-sync check, which a header with the year field 00
   // never fails: the day number of the common header is not worked out.
   bool header_date_matters() const { return day_in_progress_ == 0 || trace_flag_ > 0 || header_.year() > 0; }
-
-  // A storm of the series' course: nothing between its header and its value
-  // records writes or asks where the input stands, so the header may be taken
-  // from the input together with the values.
-  bool storm_is_quiet() const {
-    return trace_flag_ <= 0 && day_in_progress_ != 0 && !out_of_sync() && header_.duration() <= longest_storm;
-  }
 
   void trace_storm_header() {
     const std::array<std::int16_t, 6>& f = header_.fields;
@@ -154,7 +140,7 @@ class StormConversion {
     write_free_form(console, {header_text, header_.hour()});
     const DateText running_text = context_.date_text_of(day_in_progress_);
     write_free_form(console, {running_text, hour_count_});
-    report_warning(context_.notes, WarningKind::dates_out_of_sync, input_unit_, header_day_,
+    report_warning(context_.notes, WarningKind::dates_out_of_sync, input_.unit(), header_day_,
                    "dates out of sync: the storm header gives " + std::string(header_text.data(), header_text.size()) +
                        " hour " + std::to_string(header_.hour()) + ", the series stands at " +
                        std::string(running_text.data(), running_text.size()) + " hour " +
@@ -164,7 +150,7 @@ class StormConversion {
   void refuse_overlong_storm() {
     if (header_.duration() <= longest_storm) return;
     write_free_form(console, {"Storm Duration too Long: ", header_.duration()});
-    stop_conversion(context_.notes, input_unit_, "storm duration too long: more than 5000 hours");
+    stop_conversion(context_.notes, input_.unit(), "storm duration too long: more than 5000 hours");
   }
 
   std::size_t storm_duration() const { return static_cast<std::size_t>(std::max<std::int16_t>(header_.duration(), 0)); }
@@ -174,28 +160,24 @@ class StormConversion {
   // values count are dry, and so is a value record that gives no value (a
   // lone comma or a slash): every slot is cleared before its record is read
   // (the slots the lane fills are cleared by the values it gives them). The
-  // plain value records in a row go through the fast lane, the first of them
-  // from `lines`, behind the header if it is still there; the record where
-  // they stop, through the general read, after which `lines` starts anew.
-  void read_storm_values(PlainLines& lines) {
+  // plain value records in a row go through the fast lane; the record where
+  // they stop, through the general read.
+  void read_storm_values() {
     const std::size_t duration = storm_duration();
     const auto reads = std::min(static_cast<std::size_t>(std::max<std::int16_t>(header_.values_count(), 0)), duration);
     const std::span<std::int32_t> slots =
         std::span(series_).subspan(static_cast<std::size_t>(hour_count_), duration);
-    std::size_t i = lines.read_integer_records(slots.first(reads));
+    std::size_t i = input_.read_plain_integer_records(slots.first(reads));
     clear_slots_from(static_cast<std::size_t>(hour_count_) + i, static_cast<std::size_t>(hour_count_) + duration);
-    lines.take();
-    if (i == reads) return;
     while (i < reads) {
-      const IoStatus status = read_free_form(input_unit_, {slots[i]}, with_status);
+      const IoStatus status = input_.read_free_form({slots[i]}, with_status);
       if (status == io_status::end_of_file)
-        stop_with_conversion_error(context_.notes, broken_series, input_unit_, "the file ends inside a storm");
+        stop_with_conversion_error(context_.notes, broken_series, input_.unit(), "the file ends inside a storm");
       if (status != io_status::done)
-        stop_with_conversion_error(context_.notes, broken_series, input_unit_, "storm value record is not a number");
+        stop_with_conversion_error(context_.notes, broken_series, input_.unit(), "storm value record is not a number");
       ++i;
-      i += read_plain_integer_records(input_unit_, slots.subspan(i, reads - i));
+      i += input_.read_plain_integer_records(slots.subspan(i, reads - i));
     }
-    lines = PlainLines(input_unit_);
   }
 
   // Clears the series' slots from `first` up to `end`, not included: the
@@ -219,7 +201,7 @@ class StormConversion {
   // A day after 31 December 9999 has no date text.
   void begin_next_day() {
     if (day_in_progress_ >= last_showable_day_)
-      stop_with_conversion_error(context_.notes, broken_series, input_unit_, "the series runs past 31 December 9999");
+      stop_with_conversion_error(context_.notes, broken_series, input_.unit(), "the series runs past 31 December 9999");
     ++day_in_progress_;
   }
 
@@ -244,7 +226,7 @@ class StormConversion {
   }
 
   ReaderContext& context_;
-  std::int16_t input_unit_;
+  RecordReader input_;
   std::int16_t trace_flag_;
   DayDelivery& days_;
   StormHeader header_{};

@@ -1,9 +1,9 @@
 #pragma once
-// Where a lane that reads several records in one go stands in a unit's
-// buffered lines: the next record to look at, the records read and not yet
-// taken, and the one step of the unit over them, as its reads would have
-// stepped it. Nothing else may read the unit, or ask where it stands, between
-// a record read here and take().
+// Where the fast lanes stand in a unit's buffered lines: the next record to
+// look at, the records read and not yet taken, and the one step of the unit
+// over them, as its reads would have stepped it. Nothing else may read the
+// unit, or ask where it stands, between a record read here and take(); a
+// RecordReader (record_reader.h) keeps that rule for the readers.
 #include <cstddef>
 #include <cstdint>
 

@@ -237,44 +237,44 @@ void aligned_field_values(const std::array<std::uint64_t, 2>& digit_values, cons
 
 }  // namespace
 
-std::size_t PlainLines::read_integer_records(std::span<std::int32_t> values) {
-  if (!cursor_.lending()) return 0;
+std::size_t read_plain_integer_records(LineCursor& lines, std::span<std::int32_t> values) {
+  if (!lines.lending()) return 0;
   std::size_t taken = 0;
   // A line of seven digits and its LF must fit the longest record; eight
   // bytes of it are read at once.
-  const bool by_words = cursor_.longest_record() >= 10 && std::endian::native == std::endian::little;
+  const bool by_words = lines.longest_record() >= 10 && std::endian::native == std::endian::little;
   while (taken < values.size()) {
-    const char* const line = cursor_.next();
-    if (by_words && cursor_.end() - line >= short_lines_buffered) {
+    const char* const line = lines.next();
+    if (by_words && lines.end() - line >= short_lines_buffered) {
       const char* last = nullptr;
       const char* next = nullptr;
       if (const std::size_t read = read_short_digit_lines(line, values.subspan(taken), last, next); read > 0) {
         taken += read;
-        cursor_.took_records(last, next, read);
+        lines.took_records(last, next, read);
         continue;
       }
     }
     if (const char* next = nullptr;
-        by_words && cursor_.end() - line >= 8 && read_digit_line(line, next, values[taken])) {
+        by_words && lines.end() - line >= 8 && read_digit_line(line, next, values[taken])) {
       ++taken;
-      cursor_.took_record(line, next);
+      lines.took_record(line, next);
       continue;
     }
-    const char* const lf = find_line_feed(line, cursor_.end(), cursor_.longest_record());
+    const char* const lf = find_line_feed(line, lines.end(), lines.longest_record());
     if (lf == nullptr) break;
     const char* p = skip_blanks(line);
     std::int32_t value = 0;
     if (!scan_plain_value(p, 9, value)) break;
     values[taken++] = value;
-    cursor_.took_record(line, lf + 1);
+    lines.took_record(line, lf + 1);
   }
   return taken;
 }
 
-bool PlainLines::read_integer_record(std::span<std::int16_t> values) {
-  if (!cursor_.lending() || values.empty()) return false;
-  const char* const line = cursor_.next();
-  const char* const lf = find_line_feed(line, cursor_.end(), cursor_.longest_record());
+bool read_plain_integer_record(LineCursor& lines, std::span<std::int16_t> values) {
+  if (!lines.lending() || values.empty()) return false;
+  const char* const line = lines.next();
+  const char* const lf = find_line_feed(line, lines.end(), lines.longest_record());
   if (lf == nullptr) return false;
   // The values are kept aside until the whole record has the shape.
   std::array<std::int16_t, max_items> scanned{};
@@ -287,32 +287,32 @@ bool PlainLines::read_integer_record(std::span<std::int16_t> values) {
     if (!scan_plain_value(p, 5, scanned[i])) return false;
   }
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  cursor_.took_record(line, lf + 1);
+  lines.took_record(line, lf + 1);
   return true;
 }
 
-bool PlainLines::read_integer_fields(const PlainFields& fields, std::span<std::int16_t> values) {
-  if (!cursor_.lending() || !fields.usable() || values.size() > fields.count()) return false;
+bool read_plain_integer_fields(LineCursor& lines, const PlainFields& fields, std::span<std::int16_t> values) {
+  if (!lines.lending() || !fields.usable() || values.size() > fields.count()) return false;
   // The record's readable part within the fields' columns: digits and blanks
   // only, and the record must end right there (a CR or LF may end it early,
   // the fields after it being blank), so nothing beyond is left unlooked at.
-  const char* const line = cursor_.next();
+  const char* const line = lines.next();
   const auto ends_at = [&](std::size_t column) {
-    const char* const next = record_end_at(line + column, cursor_.end());
-    return next != nullptr && static_cast<std::size_t>(next - line) <= cursor_.longest_record() ? next : nullptr;
+    const char* const next = record_end_at(line + column, lines.end());
+    return next != nullptr && static_cast<std::size_t>(next - line) <= lines.longest_record() ? next : nullptr;
   };
   // Only the fields read count: a layout's later fields are not looked at.
   const bool all_fields = values.size() == fields.count();
   if (std::array<std::uint64_t, 2> digit_values{};
       all_fields && fields.aligned() && fields.columns() == sixteen_columns &&
-      cursor_.end() - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
+      lines.end() - line >= static_cast<std::ptrdiff_t>(sixteen_columns) &&
       sixteen_plain_columns(line, fields, digit_values)) {
     // The values go straight to `values` once the record is known to be
     // taken: no copy of narrow stores read back wide.
     const char* const next = ends_at(sixteen_columns);
     if (next == nullptr) return false;
     aligned_field_values(digit_values, fields, values);
-    cursor_.took_record(line, next);
+    lines.took_record(line, next);
     return true;
   }
   const std::span<const std::uint8_t> widths = fields.widths().first(values.size());
@@ -320,26 +320,12 @@ bool PlainLines::read_integer_fields(const PlainFields& fields, std::span<std::i
   for (const std::uint8_t width : widths) columns += width;
   std::array<std::int16_t, PlainFields::max_fields> scanned{};
   const std::size_t column =
-      scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(cursor_.end() - line)), widths, scanned);
+      scan_plain_fields(line, std::min(columns, static_cast<std::size_t>(lines.end() - line)), widths, scanned);
   const char* const next = ends_at(column);
   if (next == nullptr) return false;
   std::copy_n(scanned.begin(), values.size(), values.begin());
-  cursor_.took_record(line, next);
+  lines.took_record(line, next);
   return true;
-}
-
-std::size_t read_plain_integer_records(std::int16_t unit, std::span<std::int32_t> values) {
-  PlainLines lines(unit);
-  const std::size_t taken = lines.read_integer_records(values);
-  lines.take();
-  return taken;
-}
-
-bool read_plain_integer_record(std::int16_t unit, std::span<std::int16_t> values) {
-  PlainLines lines(unit);
-  const bool taken = lines.read_integer_record(values);
-  lines.take();
-  return taken;
 }
 
 bool read_plain_decimal_field(std::string_view field, float& value) {

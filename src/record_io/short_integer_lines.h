@@ -2,12 +2,8 @@
 // A fast lane of the record layer for records of a few small integers, such
 // as "9 12 6": the digits and blanks of each line's first 16 bytes are found
 // at once, as bit masks, and each value is read from one word, without a
-// branch on a digit count. Like
-// PlainLines it reads records of a unit's buffered lines without stepping
-// the unit, which take() then steps over them all at once, as the general
-// reads would have. Nothing else may read the unit, or ask where it stands,
-// between a read here and take(). With the fast lanes off, or on a unit
-// without a buffer, it reads nothing.
+// branch on a digit count. Like the lanes of plain_records.h it reads from a
+// unit's buffered lines (line_cursor.h); a cursor without lines gives nothing.
 //
 // The read is defined here, and always inlined, so that the values stay in
 // registers: stored as int16 and loaded back as wider words, they would wait
@@ -44,63 +40,10 @@ inline std::int16_t small_value(const char* p, unsigned length) {
   return static_cast<std::int16_t>((pairs * ((100U << 16) + 1)) >> 16);
 }
 
-}  // namespace short_lines
-
-class ShortIntegerLines {
- public:
-  explicit ShortIntegerLines(std::int16_t unit) : cursor_(unit) {}
-
-  // The next record, when it is exactly N (1 to 4) unsigned integers of 1 to
-  // 4 digits each, one blank between two of them, and its LF or CR LF within
-  // its first 16 bytes: the values that a free-form read of N int16 items
-  // gives. False, with nothing read and `values` unspecified, for any other
-  // record, and for one whose end is not buffered or which the longest-record
-  // limit might cut.
-  template <std::size_t N>
-  [[gnu::always_inline]] inline bool read(std::array<std::int16_t, N>& values);
-
-  // Steps the unit over the records read here.
-  void take() { cursor_.take(); }
-
- private:
-  // The values from `first` on, the separators of those before it taken.
-  template <std::size_t first, std::size_t N>
-  [[gnu::always_inline]] inline bool read_values(const char* line, const ByteClasses& classes,
-                                                 std::uint32_t separators, std::array<std::int16_t, N>& values);
-
-  LineCursor cursor_;
-};
-
-template <std::size_t N>
-bool ShortIntegerLines::read(std::array<std::int16_t, N>& values) {
-  static_assert(N >= 1 && N <= 4);
-  using namespace short_lines;
-  const char* const line = cursor_.next();
-  // No buffered lines: next() and end() are both null.
-  if (cursor_.end() - line < bytes_needed) return false;
-  // The first bytes that are not digits end the values: N - 1 blanks, then
-  // a CR or an LF.
-  const ByteClasses classes = byte_classes(line);
-  // Bit 31 stands for the bytes past the window: a value that runs on to
-  // it is too long.
-  const std::uint32_t separators = (~classes.digits & 0xFFFF) | (std::uint32_t{1} << 31);
-  // The common first value, a record code of one digit and its blank, has
-  // no length to work out. (One AND of the two masks: as two tests, the
-  // compiler read both masks back from memory as one 8-byte word, written as
-  // two words of 4; the AND keeps them in registers, 3 % of type 3's time.)
-  if constexpr (N > 1) {
-    if ((classes.digits & classes.blanks >> 1 & 1) != 0) {
-      values[0] = static_cast<std::int16_t>(line[0] - '0');
-      return read_values<1>(line, classes, separators & (separators - 1), values);
-    }
-  }
-  return read_values<0>(line, classes, separators, values);
-}
-
+// The values from `first` on, the separators of those before it taken.
 template <std::size_t first, std::size_t N>
-bool ShortIntegerLines::read_values(const char* line, const ByteClasses& classes, std::uint32_t separators,
-                                    std::array<std::int16_t, N>& values) {
-  using namespace short_lines;
+[[gnu::always_inline]] inline bool read_values(LineCursor& lines, const char* line, const ByteClasses& classes,
+                                               std::uint32_t separators, std::array<std::int16_t, N>& values) {
   unsigned start = 2 * first;
   for (std::size_t i = first; i < N; ++i) {
     const unsigned stop = lowest_bit(separators);
@@ -120,9 +63,43 @@ bool ShortIntegerLines::read_values(const char* line, const ByteClasses& classes
   if (value_end != line_feed && (value_end + 1 != line_feed || ((classes.returns >> value_end) & 1) == 0))
     return false;
   // The readable part must not be cut by the longest-record limit.
-  if (line_feed + 1 >= cursor_.longest_record()) return false;
-  cursor_.took_record(line, line + line_feed + 1);
+  if (line_feed + 1 >= lines.longest_record()) return false;
+  lines.took_record(line, line + line_feed + 1);
   return true;
+}
+
+}  // namespace short_lines
+
+// The next record, when it is exactly N (1 to 4) unsigned integers of 1 to
+// 4 digits each, one blank between two of them, and its LF or CR LF within
+// its first 16 bytes: the values that a free-form read of N int16 items
+// gives. False, with nothing read and `values` unspecified, for any other
+// record, and for one whose end is not buffered or which the longest-record
+// limit might cut.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool read_short_integers(LineCursor& lines, std::array<std::int16_t, N>& values) {
+  static_assert(N >= 1 && N <= 4);
+  using namespace short_lines;
+  const char* const line = lines.next();
+  // No buffered lines: next() and end() are both null.
+  if (lines.end() - line < bytes_needed) return false;
+  // The first bytes that are not digits end the values: N - 1 blanks, then
+  // a CR or an LF.
+  const ByteClasses classes = byte_classes(line);
+  // Bit 31 stands for the bytes past the window: a value that runs on to
+  // it is too long.
+  const std::uint32_t separators = (~classes.digits & 0xFFFF) | (std::uint32_t{1} << 31);
+  // The common first value, a record code of one digit and its blank, has
+  // no length to work out. (One AND of the two masks: as two tests, the
+  // compiler read both masks back from memory as one 8-byte word, written as
+  // two words of 4; the AND keeps them in registers, 3 % of type 3's time.)
+  if constexpr (N > 1) {
+    if ((classes.digits & classes.blanks >> 1 & 1) != 0) {
+      values[0] = static_cast<std::int16_t>(line[0] - '0');
+      return read_values<1>(lines, line, classes, separators & (separators - 1), values);
+    }
+  }
+  return read_values<0>(lines, line, classes, separators, values);
 }
 
 }  // namespace precipconv
