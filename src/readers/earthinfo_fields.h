@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/character_classes.h"
+#include "kernels/digit_values.h"
 #include "record_io/layout.h"
 
 namespace precipconv::earthinfo {
@@ -32,18 +34,12 @@ bool to_hundredths(float inches, std::int32_t& hundredths);
 // them are skipped.
 inline constexpr std::array<std::size_t, 8> date_number_columns = {0, 1, 3, 4, 6, 7, 8, 9};
 
-// The month, day and year of a date field from the digits of its number
-// columns, `digit(column)` each.
-template <typename DigitAt>
-void date_from_digits(const DigitAt& digit, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
-  const auto number = [&digit](std::size_t first, std::size_t length) {
-    int n = 0;
-    for (std::size_t column = first; column < first + length; ++column) n = n * 10 + digit(column);
-    return static_cast<std::int16_t>(n);
-  };
-  month = number(0, 2);
-  day = number(3, 2);
-  year = number(6, 4);
+// The month, day and year of a date field at `date` whose number columns
+// hold digits.
+inline void date_from_digits(const char* date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
+  month = digits_value<std::int16_t>(date, 2);
+  day = digits_value<std::int16_t>(date + 3, 2);
+  year = digits_value<std::int16_t>(date + 6, 4);
 }
 
 // The fast lane of the date field (its 10 columns at `date`): digits in all of
@@ -51,8 +47,8 @@ void date_from_digits(const DigitAt& digit, std::int16_t& month, std::int16_t& d
 // nothing stored, for any other field. Its callers ask fast_lanes_on().
 inline bool read_plain_date(const char* date, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
   for (const std::size_t column : date_number_columns)
-    if (date[column] < '0' || date[column] > '9') return false;
-  date_from_digits([date](std::size_t column) { return date[column] - '0'; }, month, day, year);
+    if (!is_decimal_digit(date[column])) return false;
+  date_from_digits(date, month, day, year);
   return true;
 }
 

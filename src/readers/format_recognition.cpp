@@ -3,13 +3,11 @@
 #include <array>
 #include <cstddef>
 
-#include "record_io/blank_or_tab.h"
+#include "kernels/character_classes.h"
 
 namespace precipconv {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The integers of a line separated by blanks or commas; false when it holds
 // anything else.
@@ -23,9 +21,9 @@ bool integer_values(std::string_view line, std::vector<long>& values) {
     }
     bool negative = false;
     if (line[i] == '+' || line[i] == '-') negative = line[i++] == '-';
-    if (i >= line.size() || !is_digit(line[i])) return false;
+    if (i >= line.size() || !is_decimal_digit(line[i])) return false;
     long value = 0;
-    for (; i < line.size() && is_digit(line[i]); ++i)
+    for (; i < line.size() && is_decimal_digit(line[i]); ++i)
       if (value < 100000) value = value * 10 + (line[i] - '0');
     values.push_back(negative ? -value : value);
     if (i < line.size() && !is_blank_or_tab(line[i]) && line[i] != ',') return false;
@@ -46,7 +44,7 @@ bool is_integer_field(std::string_view field) {
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
   if (i == field.size()) return true;  // a blank field reads as 0
   for (; i < field.size(); ++i)
-    if (!is_digit(field[i])) return false;
+    if (!is_decimal_digit(field[i])) return false;
   return true;
 }
 
@@ -106,7 +104,7 @@ bool recognises_earthinfo_file(std::string_view sample, bool whole_input) {
       ++bars;
       ++at;
     }
-    return bars == 4 && at < line.size() && is_digit(line[at]);
+    return bars == 4 && at < line.size() && is_decimal_digit(line[at]);
   }
   return false;
 }

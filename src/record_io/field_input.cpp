@@ -8,7 +8,7 @@
 #include <limits>
 #include <system_error>
 
-#include "record_io/blank_or_tab.h"
+#include "kernels/character_classes.h"
 
 namespace precipconv::field_input {
 namespace {
@@ -46,8 +46,6 @@ bool take_sign(FieldCursor& cursor) {
   cursor.take('+');
   return false;
 }
-
-bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The digit's value in bases up to 36 (letters in either case); 36 for a
 // character that is a digit of no base.

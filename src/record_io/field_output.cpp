@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "record_io/decimal_digits.h"
+#include "kernels/decimal_digits.h"
 
 namespace precipconv::field_output {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "record_io/blank_or_tab.h"
+#include "kernels/character_classes.h"
 #include "record_io/field_input.h"
 
 namespace precipconv {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "record_io/blank_or_tab.h"
+#include "kernels/character_classes.h"
 
 namespace precipconv {
 
@@ -59,7 +59,6 @@ struct Layout {
 
 namespace layout_detail {
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Parser {
@@ -74,10 +73,10 @@ struct Parser {
   // Reads an unsigned decimal number of at most 5 digits; -1 when there is
   // none, -2 when it has more digits.
   constexpr int number() {
-    if (!is_digit(peek())) return -1;
+    if (!is_decimal_digit(peek())) return -1;
     int value = 0;
     int digits = 0;
-    while (is_digit(peek())) {
+    while (is_decimal_digit(peek())) {
       value = value * 10 + (text[pos++] - '0');
       if (++digits > 5) return -2;
     }

@@ -7,8 +7,10 @@
 #include <limits>
 #include <string_view>
 
-#include "record_io/blank_or_tab.h"
-#include "record_io/byte_classes.h"
+#include "kernels/character_classes.h"
+#include "kernels/byte_classes.h"
+#include "kernels/byte_words.h"
+#include "kernels/digit_values.h"
 #include "record_io/field_input.h"
 
 namespace precipconv {
@@ -18,31 +20,20 @@ namespace {
 // The most items a lane reads from one record.
 constexpr std::size_t max_items = 8;
 
-bool is_digit(char c) { return static_cast<unsigned>(c) - unsigned{'0'} < 10; }
-
 // Characters that end a free-form value and, after the last item, the statement.
 bool ends_value(char c) { return is_blank_or_tab(c) || c == ',' || c == '/' || c == '\r' || c == '\n'; }
 
-
 // The LF that ends the line beginning at `start`, or nullptr when it is not
 // buffered or the line's readable part may be cut. Eight bytes are looked at
-// a time (a byte equal to LF makes its word's byte zero, which the subtraction
-// finds). Within a line found so, every scan below stops at the LF at the
+// a time. Within a line found so, every scan below stops at the LF at the
 // latest, which is neither a blank, a sign nor a digit.
 const char* find_line_feed(const char* start, const char* end, std::size_t longest) {
   const std::size_t limit = std::min(static_cast<std::size_t>(end - start), longest > 0 ? longest - 1 : 0);
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t high_bits = 0x8080808080808080;
     for (; i + sizeof(std::uint64_t) <= limit; i += sizeof(std::uint64_t)) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, start + i, sizeof word);
-      const std::uint64_t x = word ^ (ones * '\n');
-      // The lowest flagged byte is the first zero byte; only bytes above a
-      // zero byte can be flagged wrongly.
-      const std::uint64_t zero_bytes = (x - ones) & ~x & high_bits;
-      if (zero_bytes != 0) return start + i + static_cast<std::size_t>(std::countr_zero(zero_bytes)) / 8;
+      const std::uint64_t line_feeds = bytes_equal(load_word(start + i), '\n');
+      if (line_feeds != 0) return start + i + static_cast<std::size_t>(std::countr_zero(line_feeds)) / 8;
     }
   }
   for (; i < limit; ++i)
@@ -73,7 +64,7 @@ bool scan_plain_value(const char*& p, int max_digits, T& value) {
   if (*p == '-' || *p == '+') negative = *p++ == '-';
   const char* const digits = p;
   std::uint64_t magnitude = 0;  // wraps harmlessly on a long run, refused below
-  while (is_digit(*p)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  while (is_decimal_digit(*p)) magnitude = append_digit(magnitude, *p++);
   const auto count = p - digits;
   if (count == 0 || count > max_digits || !ends_value(*p)) return false;
   const std::int64_t signed_value =
@@ -83,23 +74,6 @@ bool scan_plain_value(const char*& p, int max_digits, T& value) {
   return true;
 }
 
-// The value of eight digit bytes (0 to 9 each, the first the most
-// significant, in a little-endian word): pairs, then fours, then the eight.
-std::uint32_t eight_digits_value(std::uint64_t digits) {
-  digits = digits * 10 + (digits >> 8);
-  digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-           32;
-  return static_cast<std::uint32_t>(digits);
-}
-
-// The value of four digit bytes (0 to 9 each, the first the most
-// significant, in a little-endian word): pairs, then the four.
-std::uint32_t four_digits_value(std::uint32_t digits) {
-  const std::uint32_t pairs = digits * 10 + (digits >> 8);
-  return (pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF);
-}
-
 // The most common value record, a line of 1 to 7 digits and its LF (or CR
 // LF), read from its first eight bytes at once (the caller makes sure that
 // eight bytes are buffered and that the longest-record limit cannot cut such
@@ -107,11 +81,8 @@ std::uint32_t four_digits_value(std::uint32_t digits) {
 // `next` past the LF; false for any other line, which the character scan then
 // looks at.
 bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  constexpr std::uint64_t zeros = ones * '0';
-  std::uint64_t word = 0;
-  std::memcpy(&word, line, sizeof word);
-  const std::uint64_t line_feeds = zero_bytes(word ^ (ones * '\n'));
+  const std::uint64_t word = load_word(line);
+  const std::uint64_t line_feeds = bytes_equal(word, '\n');
   if (line_feeds == 0) return false;
   const auto line_feed = static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;  // 0 to 7
   // The readable part ends at the LF or at a CR just before it.
@@ -120,12 +91,8 @@ bool read_digit_line(const char* line, const char*& next, std::int32_t& value) {
   if (length == 0) return false;
   const std::uint64_t mask = (std::uint64_t{1} << (8 * length)) - 1;
   const std::uint64_t chars = word & mask;
-  // A digit has the high half 3, and adding 6 keeps it there (no carry from
-  // one byte of the record to the next: a byte that would carry fails first).
-  constexpr std::uint64_t high_halves = ones * 0xF0;
-  if ((chars & high_halves) != (zeros & mask) || ((chars + (ones * 6 & mask)) & high_halves) != (zeros & mask))
-    return false;
-  const std::uint64_t digits = chars - (zeros & mask);
+  if (non_digit_bytes(chars, mask) != 0) return false;
+  const std::uint64_t digits = chars - (byte_ones * '0' & mask);
   value = static_cast<std::int32_t>(length <= 4
                                         ? four_digits_value(static_cast<std::uint32_t>(digits) << (8 * (4 - length)))
                                         : eight_digits_value(digits << (8 * (8 - length))));
@@ -162,9 +129,7 @@ std::size_t read_short_digit_lines(const char* p, std::span<std::int32_t> values
     const unsigned part_end = lowest_bit(part_ends);
     const unsigned length = part_end - start;
     if (length - 1 >= 4 || part_end > first_other) break;
-    std::uint32_t digits = 0;
-    std::memcpy(&digits, p + start, sizeof digits);
-    values[count++] = static_cast<std::int32_t>(four_digits_value((digits & 0x0F0F0F0F) << (8 * (4 - length))));
+    values[count++] = static_cast<std::int32_t>(leading_digits_value(p + start, length));
     last = p + start;
     start = lowest_bit(line_feeds) + 1;
     line_feeds &= line_feeds - 1;
@@ -187,8 +152,8 @@ std::size_t scan_plain_fields(const char* line, std::size_t available, std::span
     std::int16_t value = 0;
     for (; !stopped && column < field_end; ++column) {
       const char c = line[column];
-      if (is_digit(c)) {
-        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
+      if (is_decimal_digit(c)) {
+        value = append_digit(value, c);
       } else if (c != ' ') {
         stopped = true;
         break;
@@ -222,14 +187,10 @@ bool sixteen_plain_columns(const char* line, const PlainFields& fields, std::arr
 // its second).
 void aligned_field_values(const std::array<std::uint64_t, 2>& digit_values, const PlainFields& fields,
                           std::span<std::int16_t> values) {
-  constexpr std::uint64_t even_bytes = 0x00FF00FF00FF00FF;
-  constexpr std::uint64_t even_pairs = 0x0000FFFF0000FFFF;
   std::array<std::uint64_t, 4> lanes{};
   for (std::size_t half = 0; half < 2; ++half) {
-    const std::uint64_t w = digit_values[half];
-    const std::uint64_t pairs = (w & even_bytes) * 10 + ((w >> 8) & even_bytes);
-    lanes[half] = pairs;
-    lanes[2 + half] = (pairs & even_pairs) * 100 + ((pairs >> 16) & even_pairs);
+    lanes[half] = digit_pair_values(digit_values[half]);
+    lanes[2 + half] = digit_four_values(lanes[half]);
   }
   for (std::size_t i = 0; i < values.size(); ++i)
     values[i] = static_cast<std::int16_t>((lanes[fields.lane_word(i)] >> fields.lane_shift(i)) & 0xFFFF);

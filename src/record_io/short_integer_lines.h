@@ -11,9 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "record_io/byte_classes.h"
+#include "kernels/byte_classes.h"
+#include "kernels/digit_values.h"
 #include "record_io/line_cursor.h"
 
 namespace precipconv {
@@ -28,18 +28,6 @@ inline constexpr unsigned max_digits = 4;
 // 16th byte on.
 inline constexpr std::ptrdiff_t bytes_needed = window + max_digits;
 
-// The 1 to 4 digits at p as a value: they go to the top of a word of four,
-// zeros before them (what a later byte borrows is shifted out with it), then
-// pairs of digits are made in bytes 0 and 2, then one multiply puts the first
-// pair times 100 plus the second in bits 16 to 31.
-inline std::int16_t small_value(const char* p, unsigned length) {
-  std::uint32_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  const std::uint32_t digits = (word - 0x30303030U) << (8 * (max_digits - length));
-  const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFU;
-  return static_cast<std::int16_t>((pairs * ((100U << 16) + 1)) >> 16);
-}
-
 // The values from `first` on, the separators of those before it taken.
 template <std::size_t first, std::size_t N>
 [[gnu::always_inline]] inline bool read_values(LineCursor& lines, const char* line, const ByteClasses& classes,
@@ -51,7 +39,7 @@ template <std::size_t first, std::size_t N>
     // 1 to 4 digits (an empty value wraps round).
     if (stop - start - 1 >= max_digits) return false;
     if (i + 1 < N && ((classes.blanks >> stop) & 1) == 0) return false;
-    values[i] = small_value(line + start, stop - start);
+    values[i] = static_cast<std::int16_t>(leading_digits_value(line + start, stop - start));
     start = stop + 1;
   }
   // The last value's separator: the window's first LF, or a CR just before

@@ -3,13 +3,13 @@
 // carriage returns, digits and blanks, and the digits' values. The lanes find
 // short lines and check their characters with bit operations on these instead
 // of a look at every byte. With SSE2 (x86-64) a few compares of the sixteen
-// bytes at once give them; otherwise a look at each byte does, with the same
-// results (a test holds the two together).
+// bytes at once give them; otherwise their portable twins look at each byte,
+// with the same results (a test holds the two together).
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "record_io/vector_kernels.h"
+#include "kernels/sse2_choice.h"
 
 #if PRECIPCONV_SSE2
 #include <emmintrin.h>
@@ -28,13 +28,6 @@ struct ByteClasses {
   // byte the lowest of the first word.
   std::array<std::uint64_t, 2> digit_values{};
 };
-
-// 0x80 in each byte of the word that is zero, exactly (no carry between
-// bytes): the per-word look of the lanes that read eight bytes at a time.
-inline std::uint64_t zero_bytes(std::uint64_t x) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-  return ~(((x & low7) + low7) | x | low7);
-}
 
 #if PRECIPCONV_SSE2
 // 0xFF in each of the sixteen bytes that is a digit: a digit less '0' is 0 to
@@ -63,6 +56,23 @@ inline ByteClasses portable_byte_classes(const char* p) {
     if (digit) classes.digit_values[i / 8] |= static_cast<std::uint64_t>(c - '0') << (8 * (i % 8));
   }
   return classes;
+}
+
+// The places of the byte `c` among the sixteen bytes at p, a byte at a time.
+inline std::uint32_t portable_byte_places(const char* p, char c) {
+  std::uint32_t places = 0;
+  for (unsigned i = 0; i < byte_class_width; ++i) places |= std::uint32_t{p[i] == c} << i;
+  return places;
+}
+
+// The places of the byte `c` among the sixteen bytes at p.
+inline std::uint32_t byte_places(const char* p, char c) {
+#if PRECIPCONV_SSE2
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+#else
+  return portable_byte_places(p, c);
+#endif
 }
 
 // The classes of the sixteen bytes at p.

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "record_io/byte_classes.h"
+#include "kernels/byte_classes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "record_io/decimal_digits.h"
+#include "kernels/decimal_digits.h"
 
 #include <charconv>
 #include <cmath>
