@@ -1,7 +1,8 @@
-// The classes of sixteen bytes as the lanes get them must be what a look at
-// each byte gives: every byte value at every place, and mixes of the bytes
-// that matter (digits and their neighbours, blanks, tabs, line ends, high
-// bytes).
+// The classes and places of sixteen bytes as the lanes get them must be what
+// their portable twins' look at each byte gives: every byte value at every
+// place, and mixes of the bytes that matter (digits and their neighbours,
+// blanks, tabs, line ends, bars, high bytes). In a build of the portable
+// twins the expected bits of a line hold them to what they must be.
 #include <array>
 #include <cstdint>
 #include <random>
@@ -23,6 +24,8 @@ void expect_same_classes(const std::array<char, byte_class_width>& bytes) {
   EXPECT_EQ(fast.digits, plain.digits);
   EXPECT_EQ(fast.blanks, plain.blanks);
   EXPECT_EQ(fast.digit_values, plain.digit_values);
+  for (const char c : {'|', '\n', '\0', '\xff', '0'})
+    EXPECT_EQ(precipconv::byte_places(bytes.data(), c), precipconv::portable_byte_places(bytes.data(), c)) << int{c};
 }
 
 TEST(ByteClasses, EveryByteValueAtEveryPlace) {
@@ -37,8 +40,8 @@ TEST(ByteClasses, EveryByteValueAtEveryPlace) {
 }
 
 TEST(ByteClasses, MixesOfTheBytesThatMatter) {
-  constexpr std::array<char, 16> alphabet = {'0', '1', '9', '/', ':', ' ', '\t', '\r',
-                                             '\n', ',', '-', '+', '\x80', '\xb9', '\xba', '\xff'};
+  constexpr std::array<char, 17> alphabet = {'0', '1', '9', '/', ':', ' ', '\t', '\r', '\n',
+                                             ',', '-', '+', '|', '\x80', '\xb9', '\xba', '\xff'};
   std::mt19937 random(20261225);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   for (int round = 0; round < 20000; ++round) {
@@ -57,6 +60,8 @@ TEST(ByteClasses, GiveTheBitsAndDigitValuesOfALine) {
   EXPECT_EQ(c.digits, 0b1010'0110'1110'1011u);
   EXPECT_EQ(c.digit_values[0], 0x0201'0900'0100'0000u);
   EXPECT_EQ(c.digit_values[1], 0x0900'0500'0002'0100u);
+  EXPECT_EQ(precipconv::byte_places(line, '1'), (1u << 3) | (1u << 6) | (1u << 9));
+  EXPECT_EQ(precipconv::byte_places(line, '|'), 0u);
 }
 
 }  // namespace
