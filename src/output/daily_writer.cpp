@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "kernels/character_classes.h"
+#include "kernels/digit_values.h"
 #include "output/calendar.h"
 #include "output/progress_display.h"
 #include "output/output_session.h"
@@ -30,17 +32,12 @@ void fill_hours(HourValues hours, RecordValues& values) {
 // The fast lane of the date read back: a text of eight digits reads as its
 // plain numbers under F4.0, F2.0, F2.0.
 bool read_plain_date(const DateText& text, RecordValues& values) {
-  std::array<std::int32_t, date_values> numbers{};
   constexpr std::array<std::size_t, date_values> widths = {4, 2, 2};
+  for (const char c : text)
+    if (!is_decimal_digit(c)) return false;
   std::size_t column = 0;
-  for (std::size_t field = 0; field < date_values; ++field) {
-    for (std::size_t i = 0; i < widths[field]; ++i, ++column) {
-      const char c = text[column];
-      if (c < '0' || c > '9') return false;
-      numbers[field] = numbers[field] * 10 + (c - '0');
-    }
-  }
-  for (std::size_t field = 0; field < date_values; ++field) values[field] = static_cast<float>(numbers[field]);
+  for (std::size_t field = 0; field < date_values; column += widths[field++])
+    values[field] = static_cast<float>(digits_value<std::int32_t>(text.data() + column, widths[field]));
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "kernels/integer_text.h"
+
 namespace precipconv {
 
 inline constexpr std::int16_t value_width = 12;
@@ -23,30 +25,6 @@ void value_text(float value, std::int16_t width, ValueText& text);
 // without its leading blanks to `out` and returns their count, for a whole
 // value within the int32 range; 0, with nothing written, for any other value.
 std::size_t whole_value_chars(float value, char* out);
-
-// The decimal digits of an integer, after a minus sign for a negative one:
-// the text of a whole value without its leading blanks. Returns their count.
-// (Inline: the day records call it for every value, and a table of texts is
-// made from it at compile time.)
-constexpr std::size_t integer_chars(std::int32_t value, char* out) {
-  std::size_t length = 0;
-  if (value < 0) out[length++] = '-';
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  if (magnitude < 10) {
-    out[length] = static_cast<char>('0' + magnitude);
-    return length + 1;
-  }
-  if (magnitude < 100) {
-    out[length] = static_cast<char>('0' + magnitude / 10);
-    out[length + 1] = static_cast<char>('0' + magnitude % 10);
-    return length + 2;
-  }
-  char reversed[10];
-  std::size_t count = 0;
-  for (; magnitude != 0; magnitude /= 10) reversed[count++] = static_cast<char>('0' + magnitude % 10);
-  while (count > 0) out[length++] = reversed[--count];
-  return length;
-}
 
 // 0 to 5: decimals of the value at 5-decimal rounding without trailing zeros.
 std::int16_t decimal_places(float value);

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <tuple>
 
-#include "output/progress_display.h"
+#include "kernels/integer_text.h"
+#include "kernels/small_integer_texts.h"
 #include "output/output_session.h"
-#include "output/small_value_texts.h"
+#include "output/progress_display.h"
+#include "output/value_text.h"
 #include "record_io/record_room.h"
 #include "record_io/transfer.h"
 
@@ -47,15 +49,6 @@ bool hours_within(HourValues hours, std::uint32_t bits, std::int32_t limit) {
 constexpr std::int16_t first_text_year = 1000;
 constexpr std::int16_t last_text_year = 9999;
 
-// The two digits of the days of a month, looked up as the date steps on.
-constexpr std::array<std::array<char, 2>, 32> make_day_digits() {
-  std::array<std::array<char, 2>, 32> digits{};
-  for (std::size_t day = 0; day < digits.size(); ++day)
-    digits[day] = {static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
-  return digits;
-}
-constexpr std::array<std::array<char, 2>, 32> day_digits = make_day_digits();
-
 // The texts of the carried date, as ymd_text and the record's value texts
 // give them, for a year of four digits.
 void write_carried_texts(CarriedDate& carried) {
@@ -67,7 +60,7 @@ void write_carried_texts(CarriedDate& carried) {
   constexpr std::size_t month_column = 5;
   static_assert(std::tuple_size_v<decltype(CarriedDate::record_start)> >= month_column + sizeof(std::uint32_t));
   carried.record_start_length = static_cast<std::uint8_t>(
-      month_column + put_small_value_and_separator(c.month, carried.record_start.data() + month_column));
+      month_column + put_small_integer_and_separator<value_separator>(c.month, carried.record_start.data() + month_column));
 }
 
 // Carries the date on to `day`: the day after the carried one stepped to,
@@ -79,7 +72,7 @@ void carry_date_to(CarriedDate& carried, std::int32_t day) {
   carried.day = day;
   if (next_day && c.day < days_in_month(c.year, c.month)) {
     ++c.day;  // 2 to 31
-    std::memcpy(carried.text.data() + 6, day_digits[static_cast<std::size_t>(c.day)].data(), 2);
+    std::memcpy(carried.text.data() + 6, two_digit_texts[static_cast<std::size_t>(c.day)].data(), 2);
     return;
   }
   if (next_day) {
@@ -109,15 +102,15 @@ void carry_date_to(CarriedDate& carried, std::int32_t day) {
 std::size_t put_day_record(const CarriedDate& carried, HourValues hours, bool all_small, char* out) {
   std::memcpy(out, carried.record_start.data(), record_start_columns);
   std::size_t length = carried.record_start_length;
-  length += put_small_value_and_separator(carried.date.day, out + length);
+  length += put_small_integer_and_separator<value_separator>(carried.date.day, out + length);
   // Unrolled: no loop branch to mispredict at the day's end.
   if (all_small) {
 #pragma GCC unroll 12
     for (std::size_t i = 0; i < hours.size(); i += 2)
-      length += put_two_small_values_and_separators(hours[i], hours[i + 1], out + length);
+      length += put_two_small_integers_and_separators<value_separator>(hours[i], hours[i + 1], out + length);
   } else {
 #pragma GCC unroll 24
-    for (const std::int32_t h : hours) length += put_value_and_separator(h, out + length);
+    for (const std::int32_t h : hours) length += put_integer_and_separator<value_separator>(h, out + length);
   }
   return length - 1;  // without the last separator
 }
@@ -153,7 +146,7 @@ bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day) 
   session.retained_date.month = d.month;
   session.retained_date.day = d.day;
   if (session.settings().console_reports) show_progress(carried.text, true, session.settings().console_listener);
-  write_day_record(unit, carried, day.hours, bits < small_value_count);
+  write_day_record(unit, carried, day.hours, bits < small_integer_count);
   return true;
 }
 
