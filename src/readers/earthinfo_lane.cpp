@@ -89,7 +89,7 @@ class DigitPointDigits {
   std::array<std::int32_t, 15 * 111 + 1> hundredths_{};
   bool complete_ = true;
   // Whether every "a.bc" reads as 100 a + 10 b + c hundredths, which the
-  // hours' read can then work out sixteen bytes at a time.
+  // hours' read can then take from the day-of-hundredths kernel.
   bool digits_are_hundredths_ = true;
 };
 
