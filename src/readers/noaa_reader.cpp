@@ -260,8 +260,9 @@ Outcome take_day_record(NoaaConversion& c, bool date_read) {
 // would set them. False, with nothing read, for any other record.
 bool read_short_day_record(NoaaConversion& c) {
   std::array<std::int16_t, 4> fields{};
+  const auto is_day_record = [](const std::array<std::int16_t, 4>& f) { return f[0] == day_record; };
   // Four digits at most: the year always fits an int16, so set_day holds.
-  if (!c.input->read_short_integers(fields) || fields[0] != day_record) return false;
+  if (!c.input->read_short_integers(fields, is_day_record)) return false;
   c.record_code = fields[0];
   return set_day(c, fields[1], fields[2], fields[3]);
 }

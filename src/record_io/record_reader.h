@@ -51,11 +51,15 @@ class RecordReader {
   // only, as a read through their layout into values.size() int16 items.
   bool read_plain_integer_fields(const PlainFields& fields, std::span<std::int16_t> values);
   // One record of exactly N (1 to 4) unsigned integers of 1 to 4 digits,
-  // one blank between two, ending within its first 16 bytes: the values of
-  // a free-form read of N int16 items.
-  template <std::size_t N>
-  bool read_short_integers(std::array<std::int16_t, N>& values) {
-    return precipconv::read_short_integers(lines_, values);
+  // one blank between two, ending within its first 16 bytes, whose values (a
+  // free-form read of N int16 items gives them) `wanted(values)` accepts. A
+  // record it refuses is left to the next read, `values` unspecified.
+  template <std::size_t N, typename Wanted>
+  bool read_short_integers(std::array<std::int16_t, N>& values, Wanted&& wanted) {
+    LineCursor lines = lines_;
+    if (!precipconv::read_short_integers(lines, values) || !wanted(values)) return false;
+    lines_ = lines;
+    return true;
   }
   // The next run of such records: `each(values)` for each of them while it
   // returns true. Returns false when `each` stopped the run, true when a

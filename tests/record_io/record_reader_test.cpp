@@ -100,7 +100,8 @@ TEST_P(RecordReaderTest, AStepBackReadsAgainTheRecordALaneRead) {
     EXPECT_EQ(code, 8);
     reader.back_up_record();
     std::array<std::int16_t, 4> fields{};
-    if (!reader.read_short_integers(fields))
+    const auto any = [](const std::array<std::int16_t, 4>&) { return true; };
+    if (!reader.read_short_integers(fields, any))
       reader.read_free_form({fields[0], fields[1], fields[2], fields[3]});
     EXPECT_EQ(fields, (std::array<std::int16_t, 4>{8, 901, 1, 4}));
   }
@@ -109,6 +110,20 @@ TEST_P(RecordReaderTest, AStepBackReadsAgainTheRecordALaneRead) {
   read_free_form(input_unit, {hour[0], hour[1], hour[2]});
   EXPECT_EQ(hour, (std::array<std::int16_t, 3>{9, 1, 5}));
   EXPECT_EQ(unit_position(input_unit).record, 3u);
+}
+
+TEST_P(RecordReaderTest, AShortRecordThatIsNotWantedIsLeftToTheNextRead) {
+  open("4 902 1 1\n9 1 29\n9 2 12\n9 3 6\n");
+  RecordReader reader(input_unit);
+  reader.read_free_form({});
+  std::array<std::int16_t, 4> fields{};
+  const auto day_record = [](const std::array<std::int16_t, 4>& f) { return f[0] == 8; };
+  EXPECT_FALSE(reader.read_short_integers(fields, day_record));
+  EXPECT_EQ(line_of(reader), 1u);
+  std::array<std::int16_t, 5> period{};
+  reader.read_free_form({period[0], period[1], period[2], period[3], period[4]});
+  EXPECT_EQ(period, (std::array<std::int16_t, 5>{4, 902, 1, 1, 9}));
+  EXPECT_EQ(line_of(reader), 3u);
 }
 
 TEST_P(RecordReaderTest, IntegerFieldsAndLinesExaminedInPlace) {
