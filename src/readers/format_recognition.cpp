@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "kernels/character_classes.h"
+#include "kernels/digit_values.h"
 
 namespace precipconv {
 
@@ -24,7 +25,7 @@ bool integer_values(std::string_view line, std::vector<long>& values) {
     if (i >= line.size() || !is_decimal_digit(line[i])) return false;
     long value = 0;
     for (; i < line.size() && is_decimal_digit(line[i]); ++i)
-      if (value < 100000) value = value * 10 + (line[i] - '0');
+      if (value < 100000) value = append_digit(value, line[i]);
     values.push_back(negative ? -value : value);
     if (i < line.size() && !is_blank_or_tab(line[i]) && line[i] != ',') return false;
   }
