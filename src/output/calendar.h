@@ -21,6 +21,28 @@ std::int16_t days_in_month(std::int16_t year, std::int16_t month);
 // 12 or a day outside 1 to 31; years before 1900 give 0 or less.
 std::int32_t day_number(std::int16_t year, std::int16_t month, std::int16_t day);
 
+// The day numbers of dates that come in order, as a reader's records give
+// them: the number of the month's first day is kept, so a date in the month
+// of the one before costs an addition. The numbers are day_number's, which
+// grows by one a day within a month.
+class DayNumbers {
+ public:
+  std::int32_t of(std::int16_t year, std::int16_t month, std::int16_t day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    if (year != year_ || month != month_) {
+      year_ = year;
+      month_ = month;
+      month_start_ = day_number(year, month, 1);
+    }
+    return month_start_ + day - 1;
+  }
+
+ private:
+  std::int16_t year_ = 0;
+  std::int16_t month_ = 0;  // none yet: the first date is worked out
+  std::int32_t month_start_ = 0;
+};
+
 // Sets year, month and day of day n; leaves them untouched for n <= 0.
 void date_from_day_number(std::int32_t n, std::int16_t& year, std::int16_t& month, std::int16_t& day);
 

@@ -82,6 +82,7 @@ struct NoaaConversion {
   bool collecting_day;           // a day record has opened the day in progress
   std::int32_t day_in_progress;  // the period mark until the first day record
   DayRecord day;
+  DayNumbers day_numbers;
   HourRecord hour;
   DayBuffer day_hours;
 };
@@ -249,7 +250,7 @@ Outcome take_day_record(NoaaConversion& c, bool date_read) {
   const DayRecord& d = c.day;
   if (c.trace_flag > 0) write_free_form(console, {d.year, d.month, d.day});
   if (!is_showable_year(d.year)) return fail(c, bad_day, "the day record's year is beyond the calendar");
-  const std::int32_t new_day = day_number(d.year, d.month, d.day);
+  const std::int32_t new_day = c.day_numbers.of(d.year, d.month, d.day);
   if (new_day <= 0) return fail(c, bad_day, "the day record does not give a day of the calendar");
   open_day(c, new_day);
   return collect_hours(c);
