@@ -59,6 +59,21 @@ TEST(DayNumber, ListedDatesAndTheYearConvention) {
   }
 }
 
+// Dates in order and out of it, within a month, across months and years and
+// outside the calendar: the kept month start gives day_number's numbers.
+TEST(DayNumbers, GiveDayNumbersNumbersWhateverTheOrder) {
+  DayNumbers numbers;
+  const std::int16_t years[] = {1900, 1900, 1901, 1899, 0, 99, 999, 1000, 2100, 9999, -32768, 32767, 1900};
+  const std::int16_t months[] = {1, 2, 12, 0, 13, 2, 3, -1, 12};
+  const std::int16_t days[] = {1, 2, 28, 29, 31, 0, 32, 15, -5, 30};
+  for (const std::int16_t year : years)
+    for (const std::int16_t month : months)
+      for (const std::int16_t day : days) {
+        SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day));
+        EXPECT_EQ(numbers.of(year, month, day), day_number(year, month, day));
+      }
+}
+
 TEST(DaysInMonth, LeapRuleAndInvalidMonths) {
   struct Row {
     std::int16_t year;
