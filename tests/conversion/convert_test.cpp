@@ -56,6 +56,14 @@ ConversionOutcome convert_file(const std::filesystem::path& input, std::int16_t 
   return convert_named_files(request, input.string(), output);
 }
 
+// An Earth Info line of 4 July 1948 with 0.05 inches in hour 3 and the
+// stated total given.
+std::string earthinfo_line_with_hour_3(const std::string& stated_total) {
+  std::string line = "a|b|c|d|07/04/1948|";
+  for (int hour = 1; hour <= 24; ++hour) line += (hour == 3 ? "0.05" : "0.00") + std::string("||");
+  return line + stated_total + "||\n";
+}
+
 struct Example {
   const char* name;
   std::int16_t type;
@@ -236,11 +244,7 @@ TEST(Convert, TheConsoleListenerGetsEveryConsoleRecordAndCanEndTheConversion) {
 // the date texts retain.
 TEST(Convert, TheCarriedStateGoesFromOneConversionToTheNext) {
   TempDir dir;
-  write_file("in.txt", "a|b|c|d|07/04/1948|" + [] {
-    std::string fields;
-    for (int hour = 1; hour <= 24; ++hour) fields += (hour == 3 ? "0.05" : "0.00") + std::string("||");
-    return fields + "0.05||\n";
-  }());
+  write_file("in.txt", earthinfo_line_with_hour_3("0.05"));
   CarriedState carried;
   ShownRecords shown;
   EXPECT_EQ(convert_shown("in.txt", 2, shown, false, &carried).result, ConversionResult::converted);
@@ -266,11 +270,7 @@ TEST(Convert, TheCarriedStateGoesFromOneConversionToTheNext) {
 
 TEST(Convert, WarningsAndTraceLinesReachTheListenerWithTheirLines) {
   TempDir dir;
-  write_file("in.txt", "a|b|c|d|07/04/1948|" + [] {
-    std::string fields;
-    for (int hour = 1; hour <= 24; ++hour) fields += (hour == 3 ? "0.05" : "0.00") + std::string("||");
-    return fields + "0.07||\n";
-  }());
+  write_file("in.txt", earthinfo_line_with_hour_3("0.07"));
   Heard heard;
   const ConversionOutcome outcome = convert_file("in.txt", 2, "out.day", "x", &heard, true);
   EXPECT_EQ(outcome.result, ConversionResult::converted);
