@@ -65,7 +65,10 @@ struct ConversionRequest {
 
 // How the library runs, apart from what a request asks: the fast lanes
 // recognise the common record shapes; off, every record takes the general
-// path (the same bytes, slower), for checking one against the other.
+// path (the same bytes, slower), for checking one against the other. The
+// buffers' sizes change no byte either (tests make them tiny, to cut
+// records at every place), except that a record is read up to
+// `buffers.max_record` characters.
 struct EngineSettings {
   bool fast_lanes = true;
   FileBufferSizes buffers;
