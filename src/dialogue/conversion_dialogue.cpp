@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "output/calendar.h"
@@ -132,12 +131,8 @@ Operation operation_of(IoOperation operation) {
 
 // How the program ends after a conversion that did not come to its end: the
 // run-time error that ended it, or the reader's stop; a failed close of the
-// conversion's output comes after either, as the program's own would. A
-// failure of another kind (no memory to be had) is no stop: it goes on up,
-// as it did when the dialogue ran the reader itself.
+// conversion's output comes after either, as the program's own would.
 [[noreturn]] void end_program_after(const ConversionOutcome& outcome) {
-  if (outcome.result == ConversionResult::runtime_error && !outcome.io_failure)
-    throw std::runtime_error(outcome.reason);
   ProgramEnd end;
   if (const std::optional<IoFailure>& failure = outcome.io_failure) {
     end.runtime_error = true;

@@ -182,6 +182,19 @@ TEST(Convert, AFailedReadOrCloseComesBackAsItsNumberedFailure) {
   ASSERT_TRUE(closed.close_failure);
   EXPECT_EQ(closed.close_failure->number, 6422);
   EXPECT_EQ(closed.close_failure->operation, IoOperation::close);
+
+  // After a reader's stop the failed close is the outcome's run-time error
+  // as before, and told as the close's failure: no read or write ended it.
+  write_file("in.txt", "a|b|c|d|13/04/1948|0.01||\n");
+  DescriptorSource stopped_input(::open("in.txt", O_RDONLY | O_CLOEXEC));
+  request.format = find_input_format(2);
+  request.input = &stopped_input;
+  const ConversionOutcome stopped = convert(request);
+  EXPECT_FALSE(stopped.whole_input);
+  EXPECT_EQ(stopped.result, ConversionResult::runtime_error);
+  EXPECT_FALSE(stopped.io_failure);
+  ASSERT_TRUE(stopped.close_failure);
+  EXPECT_EQ(stopped.close_failure->number, 6422);
 }
 
 // What a console shows of a conversion, record by record, as the dialogue

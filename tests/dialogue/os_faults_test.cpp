@@ -69,6 +69,19 @@ TEST(OutputDeviceFull, SmallOutputFailsWhenWrittenOutAtTheEndOfThePass) {
   EXPECT_EQ(run.stderr_bytes, report("6422", "CLOSE", "/dev/full", "no space left on device"));
 }
 
+// A reader that stops at bad data: the stop line, then the close's report of
+// what could not be written out.
+TEST(OutputDeviceFull, AStopAtBadDataIsFollowedByTheFailedClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  write_file("in.txt", "050843|COOP|HOURLY|HPCP|13/04/1948|0.01||\r\n");
+  const testing::RunResult run = run_in_process(one_pass("2", "/dev/full"));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(contains(run.stdout_bytes, "File Conversion Error, Code =")) << run.stdout_bytes;
+  EXPECT_TRUE(contains(run.stdout_bytes, stop_line));
+  EXPECT_EQ(run.stderr_bytes, report("6422", "CLOSE", "/dev/full", "no space left on device"));
+}
+
 TEST(OutputDeviceFull, BigOutputFailsAtABufferWriteDuringTheConversion) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
