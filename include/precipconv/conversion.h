@@ -15,6 +15,7 @@
 #include "precipconv/dates.h"
 #include "precipconv/day.h"
 #include "precipconv/formats.h"
+#include "precipconv/io_failure.h"
 #include "precipconv/warning.h"
 
 namespace precipconv {
@@ -78,16 +79,6 @@ enum class ConversionResult : std::uint8_t {
   converted,         // the whole input was converted
   conversion_error,  // bad input data: `error_code` and `line` tell where
   runtime_error,     // a failed read or write: `reason` holds the report
-};
-
-enum class IoOperation : std::uint8_t { read, write, open, close };
-
-// A read, write, open or close that failed, numbered as the classic run-time
-// error reports number them ("run-time error F6422: WRITE(out.txt)").
-struct IoFailure {
-  std::int32_t number = 0;  // 6000 and up; its message is in ERRORS.md
-  IoOperation operation = IoOperation::read;
-  std::string name;  // the input's, the output's or the console's ("CON") name
 };
 
 struct ConversionOutcome {

@@ -89,18 +89,8 @@ std::string one_line_report(IoStatus number, Operation operation, std::string_vi
   return line;
 }
 
-IoOperation io_operation(Operation operation) {
-  switch (operation) {
-    case Operation::read: return IoOperation::read;
-    case Operation::write: return IoOperation::write;
-    case Operation::open: return IoOperation::open;
-    case Operation::close: return IoOperation::close;
-  }
-  return IoOperation::read;
-}
-
 IoFailure io_failure(IoStatus number, Operation operation, std::string_view name) {
-  return IoFailure{number, io_operation(operation), std::string(name)};
+  return IoFailure{number, operation, std::string(name)};
 }
 
 void note_runtime_error(ConversionOutcome& outcome, IoStatus number, Operation operation, std::string_view name) {
@@ -170,16 +160,13 @@ SessionSettings session_settings(ListenerBridge& bridge, const EngineSettings& e
 void take_carried(const CarriedState* carried, ConversionSession& session) {
   if (carried == nullptr) return;
   session.readers.earthinfo_error_code = carried->earthinfo_error_code;
-  const Date& date = carried->retained_date;
-  session.output.retained_date = {static_cast<std::int16_t>(date.year), static_cast<std::int16_t>(date.month),
-                                  static_cast<std::int16_t>(date.day)};
+  session.output.retained_date = calendar_date(carried->retained_date);
 }
 
 void hand_back_carried(const ConversionSession& session, CarriedState* carried) {
   if (carried == nullptr) return;
   carried->earthinfo_error_code = session.readers.earthinfo_error_code;
-  const CalendarDate& date = session.output.retained_date;
-  carried->retained_date = {date.year, date.month, date.day};
+  carried->retained_date = public_date(session.output.retained_date);
 }
 
 ConversionOutcome refused(std::string reason) {

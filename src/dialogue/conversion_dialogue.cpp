@@ -119,16 +119,6 @@ void ask_description(DialogueRecord& dialogue) {
   write_empty_line();
 }
 
-Operation operation_of(IoOperation operation) {
-  switch (operation) {
-    case IoOperation::read: return Operation::read;
-    case IoOperation::write: return Operation::write;
-    case IoOperation::open: return Operation::open;
-    case IoOperation::close: return Operation::close;
-  }
-  return Operation::read;
-}
-
 // How the program ends after a conversion that did not come to its end: the
 // run-time error that ended it, or the reader's stop; a failed close of the
 // conversion's output comes after either, as the program's own would.
@@ -137,7 +127,7 @@ Operation operation_of(IoOperation operation) {
   if (const std::optional<IoFailure>& failure = outcome.io_failure) {
     end.runtime_error = true;
     end.number = static_cast<IoStatus>(failure->number);
-    end.operation = operation_of(failure->operation);
+    end.operation = failure->operation;
     end.unit_name = failure->name;
   }
   if (const std::optional<IoFailure>& failure = outcome.close_failure) {
@@ -149,11 +139,9 @@ Operation operation_of(IoOperation operation) {
 
 // The summary, its dates written with the retained date, which they update.
 void write_summary(const ConversionOutcome& outcome, CarriedState& carried) {
-  Date& retained = carried.retained_date;
-  CalendarDate date{static_cast<std::int16_t>(retained.year), static_cast<std::int16_t>(retained.month),
-                    static_cast<std::int16_t>(retained.day)};
-  write_conversion_summary(outcome.counts, date);
-  retained = {date.year, date.month, date.day};
+  CalendarDate retained = calendar_date(carried.retained_date);
+  write_conversion_summary(outcome.counts, retained);
+  carried.retained_date = public_date(retained);
 }
 
 // Converts the open input unit into the open output unit: the conversion

@@ -27,8 +27,6 @@ std::int16_t full_year(std::int16_t year) {
   return year < 1000 ? static_cast<std::int16_t>(first_year + year) : year;
 }
 
-bool is_leap_year(std::int32_t year) { return year % 4 == 0; }
-
 bool is_month(std::int16_t month) { return month >= 1 && month <= 12; }
 
 std::size_t month_index(std::int16_t month) { return static_cast<std::size_t>(month - 1); }

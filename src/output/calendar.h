@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "precipconv/dates.h"
+
 namespace precipconv {
 
 using DateText = std::array<char, 8>;
@@ -13,6 +15,14 @@ struct CalendarDate {
   std::int16_t month = 0;
   std::int16_t day = 0;
 };
+
+// The same date as the library's Date, and back: a retained date crosses the
+// public entry so (its fields fit an int16, being those of a CalendarDate).
+inline Date public_date(const CalendarDate& date) { return {date.year, date.month, date.day}; }
+inline CalendarDate calendar_date(const Date& date) {
+  return {static_cast<std::int16_t>(date.year), static_cast<std::int16_t>(date.month),
+          static_cast<std::int16_t>(date.day)};
+}
 
 // Days of the month (0 for a month outside 1 to 12); the year is used unchanged.
 std::int16_t days_in_month(std::int16_t year, std::int16_t month);

@@ -32,14 +32,8 @@ constexpr std::array<ColumnDate, columns_per_year_row> make_column_dates() {
 
 constexpr std::array<ColumnDate, columns_per_year_row> column_dates = make_column_dates();
 
-struct Date {
-  std::int16_t year = 0;
-  std::int16_t month = 0;
-  std::int16_t day = 0;
-};
-
-Date date_of(std::int32_t day) {
-  Date date;
+CalendarDate date_of(std::int32_t day) {
+  CalendarDate date;
   date_from_day_number(day, date.year, date.month, date.day);
   return date;
 }
@@ -135,8 +129,8 @@ std::int16_t column_of(std::int16_t month, std::int16_t day_of_month) {
 
 PictureModel::PictureModel(const StationDays& days) : days_(days) {
   if (days.empty()) return;
-  const Date first = date_of(days.first_day());
-  const Date last = date_of(days.last_day());
+  const CalendarDate first = date_of(days.first_day());
+  const CalendarDate last = date_of(days.last_day());
   years_ = last.year - first.year + 1;
   const std::int32_t months = (last.year - first.year) * 12 + last.month - first.month + 1;
   row_span_ = months <= most_month_rows ? RowSpan::month : years_ > most_year_rows ? RowSpan::decade : RowSpan::year;
@@ -156,10 +150,10 @@ void PictureModel::add_row_total(const PictureRow& row) {
 // One pass over the days, row by row: each row's total and count of days
 // present, added up day after day, and its cells.
 void PictureModel::add_month_rows() {
-  const Date first = date_of(days_.first_day());
-  const Date last = date_of(days_.last_day());
+  const CalendarDate first = date_of(days_.first_day());
+  const CalendarDate last = date_of(days_.last_day());
   const std::int32_t last_month = last.year * 12 + last.month;
-  for (Date month{first.year, first.month, 1}; month.year * 12 + month.month <= last_month;) {
+  for (CalendarDate month{first.year, first.month, 1}; month.year * 12 + month.month <= last_month;) {
     cell_starts_.push_back(cells_.size());
     const std::int32_t first_day = day_number(month.year, month.month, 1);
     const std::int16_t length = days_in_month(month.year, month.month);

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "precipconv/io_failure.h"
 #include "record_io/io_status.h"
 
 namespace precipconv {
 
-// The operations a run-time error names; a step back cannot fail, so none
-// names it.
-enum class Operation : std::uint8_t { read, write, open, close };
+// The operations a run-time error names (the library's own, as its outcome
+// tells them); a step back cannot fail, so none names it.
+using Operation = IoOperation;
 
 struct ProgramEnd {
   bool runtime_error = false;  // false: a stop of the program's own

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -114,6 +115,28 @@ TEST(ConsoleDeviceFull, TheFirstPromptEndsTheProgram) {
   EXPECT_EQ(exit_status, 1);
   EXPECT_EQ(read_file("errors.txt"), report("6422", "WRITE", "CON", "no space left on device"));
   EXPECT_FALSE(std::filesystem::exists("out.txt"));
+}
+
+// A console that fills up during a conversion (its trace lines, under a file
+// size limit): the record that cannot be written ends the conversion there,
+// with the console's run-time error, and the output keeps the days before.
+TEST(ConsoleFileSizeLimit, TheConsoleRecordThatCannotBeWrittenEndsTheConversion) {
+  TempDir dir;
+  constexpr int days = 2000;
+  write_file("in.txt", earthinfo_days(days));
+  constexpr rlim_t limit = 40000;
+  testing::RunResult run;
+  {
+    FileSizeLimit size_limit(limit);
+    run = run_in_process(one_pass("-2", "out.txt"));
+  }
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_bytes, report("6422", "WRITE", "CON", "no space left on device"));
+  EXPECT_EQ(run.stdout_bytes.size(), limit);
+  const std::string kept = read_file("out.txt");
+  const auto records = std::count(kept.begin(), kept.end(), '\n');
+  EXPECT_GT(records, 1);
+  EXPECT_LT(records, days / 2);
 }
 
 // The full output of a conversion, then the same conversion under a file size
