@@ -103,7 +103,9 @@ class ConsoleOutput final : public RecordSink {
 
   void end_record() override {
     if (handler_ != nullptr) {
-      hand_over_record(record_, {});
+      // A handler that throws ends the conversion, and with it this console.
+      handler_->console_record(record_, {});
+      record_.clear();
       return;
     }
     if (!record_started_) {
@@ -127,7 +129,7 @@ class ConsoleOutput final : public RecordSink {
   // back across the stores that made it, which stalls the load.
   [[gnu::always_inline]] IoStatus write_whole_record(std::string_view head, std::string_view tail) {
     if (handler_ != nullptr) {
-      hand_over_record(head, tail);
+      handler_->console_record(head, tail);
       return io_status::done;
     }
     const std::size_t n = head.size() + tail.size();
@@ -206,21 +208,6 @@ class ConsoleOutput final : public RecordSink {
     if (terminal_ && flush_due()) flush_while_writing();
   }
 
-  // The record goes to the handler as it ends, so that it keeps its place
-  // among the conversion's other news. It is forgotten here first: the
-  // handler may throw.
-  void hand_over_record(std::string_view head, std::string_view tail) {
-    if (head.data() != record_.data()) {
-      handler_->console_record(head, tail);
-      return;
-    }
-    std::string record;
-    record.swap(record_);
-    handler_->console_record(record, tail);
-    record.clear();
-    record_.swap(record);
-  }
-
   // While records keep coming: a terminal's gathered block goes to its
   // writer (started at its first block; when no thread can be started, the
   // block is written here), anything else is written out.
@@ -278,7 +265,9 @@ class ConsoleOutput final : public RecordSink {
   int fd_ = 1;
   bool terminal_ = false;
   ConsoleListener* handler_ = nullptr;
-  std::string record_;  // the record being written, for the handler
+  // The record being written, handed to the handler as it ends, so that it
+  // keeps its place among the conversion's other news.
+  std::string record_;
   std::size_t length_ = 0;
   IoStatus status_ = io_status::done;
   bool line_open_ = false;  // a record was written whose line end is not yet written
