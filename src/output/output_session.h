@@ -33,6 +33,4 @@ class OutputSession {
   OutputSettings settings_;
 };
 
-
-
 }  // namespace precipconv

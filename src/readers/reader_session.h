@@ -44,5 +44,4 @@ class ReaderSession {
   ReaderListener* listener_;
 };
 
-
 }  // namespace precipconv

@@ -71,5 +71,4 @@ std::string last_record_text(std::int16_t unit);
 // Where in the file that record begins, while it is known.
 std::optional<std::uint64_t> last_record_offset(std::int16_t unit);
 
-
 }  // namespace precipconv
