@@ -1,5 +1,7 @@
 #include "command_line/command_line.h"
 
+#include <fcntl.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -88,14 +90,34 @@ std::vector<FileJob> jobs_of(const CommandLineOptions& options) {
   return jobs;
 }
 
+// A name such as /dev/fd/5 stands for a descriptor the program was given.
+// One that is not open now would, once the program opens files of its own,
+// name one of those (the output's temporary file, an input): refused here,
+// before anything is opened.
+std::string unopened_descriptor_name(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const std::optional<int> fd = descriptor_of_name(name);
+    if (fd && ::fcntl(*fd, F_GETFD) == -1)
+      return name + " names descriptor " + std::to_string(*fd) + ", which the program was not given";
+  }
+  return {};
+}
+
 std::string refusal_of(const std::vector<FileJob>& jobs) {
   std::vector<std::string> inputs;
   std::vector<PlannedOutput> outputs;
+  std::vector<std::string> names;
   for (const FileJob& job : jobs) {
     outputs.push_back({job.output, inputs.size()});
-    if (!job.picture.empty()) outputs.push_back({job.picture, inputs.size()});
+    names.push_back(job.output);
+    if (!job.picture.empty()) {
+      outputs.push_back({job.picture, inputs.size()});
+      names.push_back(job.picture);
+    }
     inputs.push_back(job.input);
+    names.push_back(job.input);
   }
+  if (std::string refusal = unopened_descriptor_name(names); !refusal.empty()) return refusal;
   return check_outputs(inputs, outputs);
 }
 

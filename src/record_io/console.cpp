@@ -394,8 +394,11 @@ ConsoleState& state() { return current_record_io().console(); }
 }  // namespace
 
 ConsoleStreams standard_console_streams() {
-  // A closed pipe on standard output must come back as a write failure, not a signal.
+  // A closed pipe on standard output, and a write past the file size limit,
+  // must come back as write failures (the run-time error), not as signals
+  // that end the program without its report.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   ConsoleStreams streams;
   streams.input_interactive = ::isatty(streams.input_fd) == 1;
   streams.output_terminal = ::isatty(streams.output_fd) == 1;

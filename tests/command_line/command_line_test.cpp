@@ -85,6 +85,11 @@ TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
       {{"--plot", "-o", "-", "no.txt"}, "--plot with -o - needs a file name: --plot=FILE"},
       {{"--plot", "-o", "x.svg", "no.txt"}, "the output and the picture of no.txt would be one file x.svg"},
       {{"--plot=no.txt", "no.txt"}, "the output no.txt would be the input no.txt"},
+      // Descriptors that the run was not given would name files it opens itself.
+      {{"--plot=/dev/fd/900", "st.txt"}, "/dev/fd/900 names descriptor 900, which the program was not given"},
+      {{"-o", "/proc/self/fd/901", "st.txt"},
+       "/proc/self/fd/901 names descriptor 901, which the program was not given"},
+      {{"-o", "x.day", "/dev/fd/902"}, "/dev/fd/902 names descriptor 902, which the program was not given"},
   };
   for (const UsageCase& row : cases) {
     SCOPED_TRACE(shown(row.arguments));

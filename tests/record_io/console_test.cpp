@@ -1,19 +1,26 @@
 // Console line handling: carriage control, the lazily written line end, the
 // prompt that stays open, and console input lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "record_io/console_unit.h"
 #include "record_io/program_end.h"
 #include "record_io/transfer.h"
 #include "support/console_capture.h"
+#include "support/in_process.h"
 
 namespace precipconv {
 namespace {
 
 using testing::ConsoleCapture;
+using testing::TempDir;
 
 constexpr Layout prompt = make_layout(R"(" ? ", stay)");
 constexpr Layout text_layout = make_layout("A");
@@ -117,6 +124,29 @@ TEST(ConsoleInput, LongLinesOverflowOnlyAnInteractiveConsole) {
     read_fields(console, make_layout("A140"), {text});
     EXPECT_EQ(text[130], 'a');
   }
+}
+
+// The program's streams make a write past the file size limit fail with its
+// error, as a closed pipe does, instead of a signal ending the program
+// before the run-time error is reported.
+TEST(ConsoleStreams, AWritePastTheSizeLimitFailsInsteadOfEndingTheProgram) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static_cast<void>(standard_console_streams());
+    const rlimit limit{10, RLIM_INFINITY};
+    const int fd = ::open("limited.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    const char bytes[20] = {};
+    const bool fitted = ::write(fd, bytes, sizeof bytes) == 10;
+    const bool failed = ::write(fd, bytes, sizeof bytes) < 0 && errno == EFBIG;
+    ::_exit(fitted && failed ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(RunTimeError, ReportHasItsExactForm) {
