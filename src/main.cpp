@@ -24,21 +24,25 @@ bool unnamed_files_wanted() {
 
 // Opens /dev/null onto each of descriptors 0 to 2 that is closed, so that no
 // file the program opens later becomes its standard input, output or error and
-// takes its prompts, summaries or messages.
-void open_closed_standard_descriptors() {
+// takes its prompts, summaries or messages. Returns which were closed, as bit
+// `fd` each.
+unsigned open_closed_standard_descriptors() {
+  unsigned closed = 0;
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) >= 0) continue;
+    closed |= 1U << fd;
     const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     // The lowest free descriptor: `fd` itself, as those below it are open.
     if (opened < 0 || opened != fd) std::_Exit(127);
   }
+  return closed;
 }
 
 }  // namespace
 
 // No argument: the interactive dialogue. Any argument: the command line.
 int main(int argc, char** argv) {
-  open_closed_standard_descriptors();
+  const unsigned closed = open_closed_standard_descriptors();
   if (argc <= 1) {
     precipconv::ProgramSettings settings;
     settings.fast_lanes = fast_lanes_wanted();
@@ -47,5 +51,7 @@ int main(int argc, char** argv) {
   precipconv::CommandLineStreams streams = precipconv::standard_command_line_streams();
   streams.fast_lanes = fast_lanes_wanted();
   streams.unnamed_files = unnamed_files_wanted();
+  streams.input_closed = (closed & 1U) != 0;
+  streams.output_closed = (closed & 2U) != 0;
   return precipconv::run_command_line(argc, argv, streams);
 }

@@ -121,6 +121,19 @@ std::string refusal_of(const std::vector<FileJob>& jobs) {
   return check_outputs(inputs, outputs);
 }
 
+// A run that would read a standard input or write a standard output that
+// was closed when the program started.
+std::string closed_stream_refusal(const std::vector<FileJob>& jobs, const CommandLineStreams& streams) {
+  for (const FileJob& job : jobs) {
+    if (streams.input_closed && (job.input == standard_stream_name || descriptor_of_name(job.input) == 0))
+      return "standard input is closed; nothing to read from " + job.input;
+    const bool to_output = job.output == standard_stream_name || descriptor_of_name(job.output) == 1 ||
+                           descriptor_of_name(job.picture) == 1;
+    if (streams.output_closed && to_output) return "standard output is closed; nothing can be written to it";
+  }
+  return {};
+}
+
 // The size of an input that is a regular file (a compressed one's compressed
 // size: its read position counts those bytes).
 std::optional<std::uint64_t> input_size(const std::string& input) {
@@ -255,6 +268,8 @@ int run_command_line(int argc, char** argv, const CommandLineStreams& streams) {
   }
   const std::vector<FileJob> jobs = jobs_of(parsed.options);
   if (const std::string refusal = refusal_of(jobs); !refusal.empty()) return report_usage_error(streams, refusal);
+  if (const std::string refusal = closed_stream_refusal(jobs, streams); !refusal.empty())
+    return report_usage_error(streams, refusal);
   if (!make_output_folder(parsed.options, streams)) return exit_failed;
   return convert_all(parsed.options, jobs, streams);
 }

@@ -10,6 +10,11 @@ struct CommandLineStreams {
   bool error_terminal = false;  // standard error can show a progress line in place
   bool fast_lanes = true;       // off: every record along the general path (a developer switch)
   bool unnamed_files = true;    // off: named temporary files only (a developer switch)
+  // Closed when the program started (then opened on /dev/null): a run that
+  // would read standard input or write standard output is refused, so that
+  // nothing is read from nowhere or written away as if it were delivered.
+  bool input_closed = false;
+  bool output_closed = false;
 };
 
 // The streams of this process, with the terminal test made.

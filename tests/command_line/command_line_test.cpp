@@ -106,6 +106,26 @@ TEST(CommandLine, UsageErrorsWriteNothingAndExitWithTwo) {
   }
 }
 
+// Standard streams that were closed when the program started: a run that
+// would read or write them is refused, the rest of the run's files too.
+TEST(CommandLine, ClosedStandardStreamsAreRefusedNotTakenAsEmpty) {
+  const TempDir folder;
+  write_inputs();
+  const testing::ClosedStreams output_closed{false, true};
+  const CommandLineRun to_output = testing::run_command_line_on({"-o", "-", "no.txt"}, 0, true, output_closed);
+  EXPECT_EQ(to_output.exit_status, 2);
+  EXPECT_EQ(to_output.stderr_bytes,
+            "precipconv: standard output is closed; nothing can be written to it\n" + std::string(try_help));
+  const testing::ClosedStreams input_closed{true, false};
+  const CommandLineRun from_input = testing::run_command_line_on({"-t", "3", "-o", "x.day", "-"}, 0, true, input_closed);
+  EXPECT_EQ(from_input.exit_status, 2);
+  EXPECT_EQ(from_input.stderr_bytes,
+            "precipconv: standard input is closed; nothing to read from -\n" + std::string(try_help));
+  EXPECT_FALSE(std::filesystem::exists("x.day"));
+  // Files of their own are converted as ever.
+  EXPECT_EQ(testing::run_command_line_on({"-q", "no.txt"}, 0, true, {true, true}).exit_status, 0);
+}
+
 struct RunCase {
   std::vector<std::string> arguments;
   int status;

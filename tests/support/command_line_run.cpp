@@ -8,7 +8,7 @@
 namespace precipconv::testing {
 
 CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, int standard_input,
-                                   bool unnamed_files) {
+                                   bool unnamed_files, ClosedStreams closed) {
   std::vector<std::string> texts = {"precipconv"};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -22,6 +22,8 @@ CommandLineRun run_command_line_on(const std::vector<std::string>& arguments, in
   streams.output_fd = output.fd();
   streams.error_fd = errors.fd();
   streams.unnamed_files = unnamed_files;
+  streams.input_closed = closed.input;
+  streams.output_closed = closed.output;
   CommandLineRun run;
   run.exit_status = run_command_line(static_cast<int>(texts.size()), argv.data(), streams);
   run.stdout_bytes = output.contents();
