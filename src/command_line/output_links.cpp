@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -37,11 +38,26 @@ bool is_process_link(const std::string& link) {
   return ::statfs(folder_of(link).c_str(), &file_system) == 0 && file_system.f_type == PROC_SUPER_MAGIC;
 }
 
+// The first folder on the way to `name` that is a link not to be followed,
+// or nothing: the kernel follows such a folder link as it follows the last one.
+std::optional<std::string> refused_folder_on_the_way(const std::string& name) {
+  std::filesystem::path way;
+  for (const std::filesystem::path& part : std::filesystem::path(name).parent_path()) {
+    way /= part;
+    struct stat status {};
+    if (::lstat(way.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && !may_follow(way.string(), status))
+      return way.string();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ResolvedOutput resolve_output_links(std::string name) {
   constexpr int most_links = 40;
   for (int i = 0; i < most_links; ++i) {
+    if (std::optional<std::string> folder = refused_folder_on_the_way(name))
+      return {OutputPath::refused_folder, std::move(*folder)};
     struct stat status {};
     if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
     if (is_process_link(name)) return {OutputPath::descriptor, name};
@@ -56,7 +72,10 @@ ResolvedOutput resolve_output_links(std::string name) {
   return {OutputPath::file, name};
 }
 
-std::string without_links(std::string name) { return resolve_output_links(std::move(name)).name; }
+std::string without_links(std::string name) {
+  ResolvedOutput resolved = resolve_output_links(name);
+  return resolved.path == OutputPath::refused_folder ? name : std::move(resolved.name);
+}
 
 std::optional<int> descriptor_of_name(const std::string& name) {
   if (name == "/dev/stdin") return 0;

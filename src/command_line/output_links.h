@@ -12,6 +12,7 @@ enum class OutputPath : std::uint8_t {
   file,        // `name` is the file the links end at (it may not exist yet)
   descriptor,  // a link of the process file system (/proc/PID/fd/N): open the name as given
   refused,     // a link that must not be followed: `name` is that link
+  refused_folder,  // a folder on the way is such a link: `name` is that folder
 };
 
 struct ResolvedOutput {

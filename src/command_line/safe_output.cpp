@@ -115,6 +115,11 @@ bool SafeOutput::open(std::string& error) {
     error = "is a link of another user in a folder that everyone may write to (sticky); not followed";
     return false;
   }
+  if (resolved.path == OutputPath::refused_folder) {
+    error = "its folder " + resolved.name +
+            " is a link of another user in a folder that everyone may write to (sticky); not followed";
+    return false;
+  }
   if (resolved.path == OutputPath::descriptor) return open_direct(target_, error);
   target_ = std::move(resolved.name);
   struct stat status {};

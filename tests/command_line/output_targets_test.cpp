@@ -68,6 +68,24 @@ TEST(OutputTargets, LinksInSharedFoldersFollowTheKernelsRule) {
     SCOPED_TRACE(row.what);
     const TempDir folder;
     const std::string expected = converted_bytes();
+    // The same link as a folder on the output's way.
+    std::filesystem::create_directory("private_folder");
+    std::filesystem::create_directory("shared_folders");
+    ::chmod("shared_folders", row.folder_mode);
+    ASSERT_EQ(::chown("shared_folders", row.folder_owner, row.folder_owner), 0);
+    std::filesystem::create_directory_symlink("../private_folder", "shared_folders/out");
+    ASSERT_EQ(::lchown("shared_folders/out", row.link_owner, row.link_owner), 0);
+    write_file("station.txt", noaa_sample);
+    const CommandLineRun through_folder =
+        run_command_line_in_process({"-q", "--output-dir", "shared_folders/out", "station.txt"});
+    EXPECT_EQ(std::filesystem::exists("private_folder/station.day"), row.followed);
+    if (!row.followed) {
+      EXPECT_EQ(through_folder.exit_status, 1);
+      EXPECT_EQ(through_folder.stderr_bytes,
+                "precipconv: shared_folders/out/station.day: its folder shared_folders/out is a link of another "
+                "user in a folder that everyone may write to (sticky); not followed\n");
+    }
+
     std::filesystem::create_directory("private");
     write_file("private/config", private_text);
     ::chmod("private/config", 0600);
