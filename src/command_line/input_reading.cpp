@@ -41,9 +41,10 @@ bool peek(int fd, std::string& bytes, std::string& reason) {
 
 }  // namespace
 
-std::size_t NotedSource::read(std::span<char> buffer) {
+template <typename Take>
+auto NotedSource::noted(Take&& take) {
   try {
-    return source_.read(buffer);
+    return take();
   } catch (const std::system_error& failure) {
     failure_ = failure.what();
     throw;
@@ -51,6 +52,14 @@ std::size_t NotedSource::read(std::span<char> buffer) {
     failure_ = failure.what();
     throw std::system_error(EIO, std::generic_category());
   }
+}
+
+std::size_t NotedSource::read(std::span<char> buffer) {
+  return noted([&] { return source_.read(buffer); });
+}
+
+std::span<const char> NotedSource::lend_bytes() {
+  return noted([&] { return lender_->lend_bytes(); });
 }
 
 std::size_t PrefixedSource::read(std::span<char> buffer) {

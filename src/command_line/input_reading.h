@@ -12,6 +12,7 @@
 
 #include "command_line/compressed_input.h"
 #include "precipconv/byte_io.h"
+#include "record_io/byte_lender.h"
 #include "record_io/read_ahead.h"
 
 namespace precipconv {
@@ -19,14 +20,22 @@ namespace precipconv {
 // A source whose failures are kept for the message: the conversion sees a
 // failed read (EIO for a failure that is not the system's, such as a corrupt
 // compressed stream), the file's message says what it was.
-class NotedSource final : public ByteSource {
+// It lends the source's bytes on when the source lends them.
+class NotedSource final : public ByteSource, public ByteLender {
  public:
-  explicit NotedSource(ByteSource& source) : source_(source) {}
+  explicit NotedSource(ByteSource& source) : source_(source), lender_(dynamic_cast<ByteLender*>(&source)) {}
   std::size_t read(std::span<char> buffer) override;
+  std::size_t lent_block_size() override { return lender_ != nullptr ? lender_->lent_block_size() : 0; }
+  std::span<const char> lend_bytes() override;
   const std::string& failure() const { return failure_; }
 
  private:
+  // Runs `take`, noting its failure.
+  template <typename Take>
+  auto noted(Take&& take);
+
   ByteSource& source_;
+  ByteLender* lender_;
   std::string failure_;
 };
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include "record_io/os_status.h"
 
@@ -31,9 +33,12 @@ void InputFileBuffer::reset(std::size_t read_block, std::size_t max_record) {
   if (capacity != capacity_) {
     data_ = std::make_unique_for_overwrite<char[]>(capacity + read_alignment);
     const auto address = reinterpret_cast<std::uintptr_t>(data_.get());
-    base_ = data_.get() + (aligned(address) - address);
+    own_ = data_.get() + (aligned(address) - address);
   }
   capacity_ = capacity;
+  base_ = own_;
+  lent_region_ = false;
+  unread_lent_ = {};
   end_ = 0;
   record_start_ = 0;
   next_start_ = 0;
@@ -44,10 +49,103 @@ void InputFileBuffer::reset(std::size_t read_block, std::size_t max_record) {
   bytes_read_ = 0;
 }
 
+// A lent block must fit the own bytes whole, for keep_lent_bytes().
+bool InputFileBuffer::lends(const FileEnds& file, std::size_t read_block) {
+  return file.lender != nullptr && file.lender->lent_block_size() - 1 < read_block;
+}
+
+bool InputFileBuffer::start_region(const FileEnds& file) {
+  forget_last_record();
+  next_start_ = 0;
+  end_ = 0;
+  if (lends(file, read_block_)) return lend_region(file);
+  base_ = own_;
+  lent_region_ = false;
+  return read_more(file, 0);
+}
+
+bool InputFileBuffer::lend_region(const FileEnds& file) {
+  std::span<const char> bytes = std::exchange(unread_lent_, {});
+  if (bytes.empty() && !file_ended_) {
+    try {
+      bytes = file.lender->lend_bytes();
+    } catch (const std::system_error&) {
+      read_failed_ = true;
+    }
+  }
+  if (bytes.empty()) {
+    file_ended_ = true;
+    return false;
+  }
+  base_ = bytes.data();
+  lent_region_ = true;
+  end_ = bytes.size();
+  bytes_read_ += bytes.size();
+  return true;
+}
+
+// As the own bytes would hold them after their reads: the record's
+// beginning up to a boundary, or the readable part of a long record at the
+// front (its tail, which has no LF, is read over).
+void InputFileBuffer::move_to_own_bytes() {
+  const std::size_t kept = end_ - next_start_;
+  if (kept < max_record_) {
+    const std::size_t block_start = aligned(kept);
+    std::memcpy(own_ + block_start - kept, base_ + next_start_, kept);
+    next_start_ = block_start - kept;
+    end_ = block_start;
+  } else {
+    std::memcpy(own_, base_ + next_start_, max_record_);
+    next_start_ = 0;
+    end_ = max_record_;
+  }
+  base_ = own_;
+  lent_region_ = false;
+}
+
+void InputFileBuffer::keep_lent_bytes() {
+  if (lent_region_) {
+    // From the record read last on, so that it can be read again: a lent
+    // block fits the own bytes.
+    const std::size_t from = std::min(record_start_, next_start_);
+    std::memcpy(own_, base_ + from, end_ - from);
+    record_start_ -= from;
+    next_start_ -= from;
+    end_ -= from;
+    base_ = own_;
+    lent_region_ = false;
+  }
+  if (unread_lent_.empty()) return;
+  // The rest of the block follows them (the own bytes hold a record's
+  // beginning and a block).
+  const std::size_t rest = std::min(unread_lent_.size(), capacity_ - end_);
+  std::memcpy(own_ + end_, unread_lent_.data(), rest);
+  end_ += rest;
+  bytes_read_ += rest;
+  unread_lent_ = {};
+}
+
+ssize_t InputFileBuffer::copy_lent_bytes(const FileEnds& file, char* data, std::size_t size) {
+  if (unread_lent_.empty()) {
+    try {
+      unread_lent_ = file.lender->lend_bytes();
+    } catch (const std::system_error& failure) {
+      errno = failure.code().value();
+      return -1;
+    }
+  }
+  std::size_t count = std::min(size, unread_lent_.size());
+  if (const void* lf = std::memchr(unread_lent_.data(), '\n', count))
+    count = static_cast<std::size_t>(static_cast<const char*>(lf) - unread_lent_.data()) + 1;
+  std::memcpy(data, unread_lent_.data(), count);
+  unread_lent_ = unread_lent_.subspan(count);
+  return static_cast<ssize_t>(count);
+}
+
 bool InputFileBuffer::read_more(const FileEnds& file, std::size_t at) {
   if (file_ended_) return false;
   const std::size_t room = std::min(read_block_, capacity_ - at);
-  const ssize_t n = read_some(file, base_ + at, room);
+  const ssize_t n = lends(file, read_block_) ? copy_lent_bytes(file, own_ + at, room) : read_some(file, own_ + at, room);
   if (n <= 0) {
     file_ended_ = true;
     read_failed_ = n < 0;
@@ -69,14 +167,21 @@ IoStatus InputFileBuffer::find_line_end(const FileEnds& file, std::size_t& line_
       line_end = static_cast<std::size_t>(static_cast<const char*>(lf) - base_);
       return io_status::done;
     }
+    // Once the bytes move, the record read last is no longer where its
+    // place says: it is gone, as after a new region.
+    if (lent_region_) {
+      forget_last_record();
+      move_to_own_bytes();
+    }
     scanned = end_;
     if (end_ - next_start_ < max_record_) {
       if (end_ % read_alignment != 0 || end_ + read_block_ > capacity_) {
         // Move the record's beginning to the front, to end on a boundary,
         // where the next block is read.
+        forget_last_record();
         const std::size_t kept = end_ - next_start_;
         const std::size_t block_start = aligned(kept);
-        std::memmove(base_ + block_start - kept, base_ + next_start_, kept);
+        std::memmove(own_ + block_start - kept, own_ + next_start_, kept);
         next_start_ = block_start - kept;
         end_ = block_start;
         scanned = block_start;
@@ -85,7 +190,8 @@ IoStatus InputFileBuffer::find_line_end(const FileEnds& file, std::size_t& line_
     } else {
       // Past the readable part of a long record: read its tail over itself.
       if (next_start_ > 0) {
-        std::memmove(base_, base_ + next_start_, max_record_);
+        forget_last_record();
+        std::memmove(own_, own_ + next_start_, max_record_);
         next_start_ = 0;
       }
       scanned = max_record_;
@@ -102,13 +208,9 @@ IoStatus InputFileBuffer::find_line_end(const FileEnds& file, std::size_t& line_
 
 IoStatus InputFileBuffer::next_record(const FileEnds& file, std::string_view& record) {
   met_end_ = false;
-  if (next_start_ == end_ && !read_failed_) {
-    next_start_ = 0;
-    end_ = 0;
-    if (!read_more(file, 0)) {
-      met_end_ = !read_failed_;
-      return read_failed_ ? io_status::file_not_open_for_reading : io_status::end_of_file;
-    }
+  if (next_start_ == end_ && !read_failed_ && !start_region(file)) {
+    met_end_ = !read_failed_;
+    return read_failed_ ? io_status::file_not_open_for_reading : io_status::end_of_file;
   }
   std::size_t line_end = 0;
   const IoStatus status = find_line_end(file, line_end);
@@ -139,6 +241,7 @@ void InputFileBuffer::back_up() {
     met_end_ = false;
     return;
   }
+  if (record_start_ >= end_) return;
   if (next_start_ != record_start_) --record_number_;
   next_start_ = record_start_;
 }

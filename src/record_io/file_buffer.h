@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "record_io/file_ends.h"
@@ -13,6 +14,11 @@
 
 namespace precipconv {
 
+// The records are read from a region of bytes: the buffer's own, filled by
+// reads of the file, or, from a source that lends its bytes (byte_lender.h)
+// in blocks no larger than a read block, each block where the source holds
+// it. Only a record that runs on from one lent block into the next is copied
+// into the buffer's own bytes, up to its LF.
 class InputFileBuffer {
  public:
   // Capacity for the readable part of one record plus one block.
@@ -38,7 +44,7 @@ class InputFileBuffer {
   }
   // The number of the record read last (from 1) and the bytes read so far.
   std::uint64_t record_number() const { return record_number_; }
-  std::uint64_t bytes_read() const { return bytes_read_; }
+  std::uint64_t bytes_read() const { return bytes_read_ + unread_lent_.size(); }
   // The readable part of the record read last (up to its CR or LF), or
   // empty when it is no longer in the buffer.
   std::string_view last_record() const;
@@ -47,13 +53,31 @@ class InputFileBuffer {
     if (record_number_ == 0 || record_start_ >= end_) return std::nullopt;
     return bytes_read_ - (end_ - record_start_);
   }
+  // Before the source that lent the bytes goes: what is left of them is
+  // moved into the buffer's own bytes, where the next reads find it.
+  void keep_lent_bytes();
 
  private:
+  static bool lends(const FileEnds& file, std::size_t read_block);
+  void forget_last_record() { record_start_ = capacity_; }
+  // The next region, once the one before is read: false at the end of the
+  // file or when the read fails.
+  bool start_region(const FileEnds& file);
+  bool lend_region(const FileEnds& file);
+  // The bytes of a lent region from the next record on, moved into the own
+  // ones to be read on: at most the readable part of a record.
+  void move_to_own_bytes();
   bool read_more(const FileEnds& file, std::size_t at);
+  // Up to `size` lent bytes for the own ones, up to the first LF: their
+  // count, 0 at the end, or -1 with errno set.
+  ssize_t copy_lent_bytes(const FileEnds& file, char* data, std::size_t size);
   IoStatus find_line_end(const FileEnds& file, std::size_t& line_end);
 
   std::unique_ptr<char[]> data_;
-  char* base_ = nullptr;  // the first byte of data_ on a read_alignment boundary
+  char* own_ = nullptr;         // the first byte of data_ on a read_alignment boundary
+  const char* base_ = nullptr;  // the region: own_, or the block lent last
+  bool lent_region_ = false;
+  std::span<const char> unread_lent_;  // the rest of the block lent last, after the region
   std::size_t read_block_ = 0;
   std::size_t max_record_ = 0;
   std::size_t capacity_ = 0;
@@ -64,7 +88,7 @@ class InputFileBuffer {
   bool read_failed_ = false;
   bool met_end_ = false;
   std::uint64_t record_number_ = 0;
-  std::uint64_t bytes_read_ = 0;
+  std::uint64_t bytes_read_ = 0;  // up to the region's end
 };
 
 class OutputFileBuffer {

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "precipconv/byte_io.h"
+#include "record_io/byte_lender.h"
 #include "record_io/io_status.h"
 
 namespace precipconv {
@@ -14,6 +15,7 @@ namespace precipconv {
 struct FileEnds {
   int fd = -1;  // the unit's own descriptor, or -1
   ByteSource* source = nullptr;  // with fd, what reads it ahead
+  ByteLender* lender = nullptr;  // the source, when it lends its bytes
   ByteSink* sink = nullptr;
 
   bool is_open() const { return fd >= 0 || source != nullptr || sink != nullptr; }

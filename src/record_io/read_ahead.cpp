@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace precipconv {
 
@@ -86,38 +87,57 @@ void ReadAhead::fill(Block& block) {
   }
 }
 
-std::size_t ReadAhead::read(std::span<char> buffer) {
-  Block* block = nullptr;
-  {
-    std::unique_lock lock(mutex_);
-    if (filled_ == taken_) {
-      reader_waits_ = true;
-      bytes_.wait(lock, [&] { return filled_ > taken_; });
-      reader_waits_ = false;
-    }
-    block = &blocks_[taken_ % blocks_.size()];
+ReadAhead::Block& ReadAhead::reader_block() {
+  std::unique_lock lock(mutex_);
+  if (filled_ == taken_) {
+    reader_waits_ = true;
+    bytes_.wait(lock, [&] { return filled_ > taken_; });
+    reader_waits_ = false;
   }
+  return blocks_[taken_ % blocks_.size()];
+}
+
+void ReadAhead::hand_back_block() {
+  offset_ = 0;
+  bool wake = false;
+  {
+    const std::lock_guard lock(mutex_);
+    ++taken_;
+    wake = filler_waits_ && filled_ - taken_ <= blocks_.size() / 2;
+  }
+  if (wake) room_.notify_one();
+}
+
+std::size_t ReadAhead::read(std::span<char> buffer) {
+  if (std::exchange(lent_, false)) hand_back_block();
   // The thread leaves this block alone until it is handed back.
-  const std::size_t size = std::min(buffer.size(), block->length - offset_);
+  Block& block = reader_block();
+  const std::size_t size = std::min(buffer.size(), block.length - offset_);
   if (size == 0 && !buffer.empty()) {
     // Only the last block is ever read to its end and kept.
-    if (block->failure) std::rethrow_exception(block->failure);
+    if (block.failure) std::rethrow_exception(block.failure);
     return 0;
   }
-  std::memcpy(buffer.data(), block->data.get() + offset_, size);
+  std::memcpy(buffer.data(), block.data.get() + offset_, size);
   offset_ += size;
   handed_out_ += size;
-  if (offset_ == block->length && !block->last) {
-    offset_ = 0;
-    bool wake = false;
-    {
-      const std::lock_guard lock(mutex_);
-      ++taken_;
-      wake = filler_waits_ && filled_ - taken_ <= blocks_.size() / 2;
-    }
-    if (wake) room_.notify_one();
-  }
+  if (offset_ == block.length && !block.last) hand_back_block();
   return size;
+}
+
+std::span<const char> ReadAhead::lend_bytes() {
+  if (std::exchange(lent_, false)) hand_back_block();
+  Block& block = reader_block();
+  const std::size_t size = block.length - offset_;
+  if (size == 0) {
+    if (block.failure) std::rethrow_exception(block.failure);
+    return {};
+  }
+  const std::span<const char> bytes(block.data.get() + offset_, size);
+  offset_ += size;
+  handed_out_ += size;
+  lent_ = !block.last;
+  return bytes;
 }
 
 }  // namespace precipconv

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "precipconv/byte_io.h"
+#include "record_io/byte_lender.h"
 
 namespace precipconv {
 
@@ -30,7 +31,7 @@ inline constexpr std::size_t read_ahead_blocks = 8;
 // Whether a descriptor is a regular file large enough to be read ahead.
 bool worth_reading_ahead(int fd);
 
-class ReadAhead final : public ByteSource {
+class ReadAhead final : public ByteSource, public ByteLender {
  public:
   // Starts reading `source`. `fd` (or -1) is the descriptor that `source`
   // reads from its current position on: when the reading ahead stops, its
@@ -45,6 +46,10 @@ class ReadAhead final : public ByteSource {
   // The next bytes: their count, 0 at the end; the source's failure is
   // thrown once every byte read before it has been handed out.
   std::size_t read(std::span<char> buffer) override;
+  // The rest of the next block, where the thread read it: the block is
+  // handed back to the thread at the next call.
+  std::size_t lent_block_size() override { return block_size_; }
+  std::span<const char> lend_bytes() override;
 
  private:
   // The blocks start on a page: the kernel copies into an address off a
@@ -64,6 +69,10 @@ class ReadAhead final : public ByteSource {
 
   void fill_blocks();
   void fill(Block& block);
+  // The block the reader is at, once the thread has filled it.
+  Block& reader_block();
+  // The reader is done with its block (not the last one, which stays).
+  void hand_back_block();
   // Stops the thread; the descriptor's position is put back.
   void stop();
 
@@ -79,6 +88,7 @@ class ReadAhead final : public ByteSource {
   std::uint64_t filled_ = 0;  // blocks filled so far
   std::uint64_t taken_ = 0;   // blocks the reader is done with
   std::size_t offset_ = 0;    // the reader's place in block taken_
+  bool lent_ = false;         // block taken_ is lent, to be handed back at the next call
   bool stopping_ = false;
   bool filler_waits_ = false;
   bool reader_waits_ = false;

@@ -29,7 +29,7 @@ namespace {
 constexpr std::size_t max_units = 20;
 constexpr std::size_t max_name_length = 81;
 
-class FileUnit final : public RecordSource, public RecordSink, public ByteSource, public ByteSink {
+class FileUnit final : public RecordSource, public RecordSink, public ByteSource, public ByteLender, public ByteSink {
  public:
   static constexpr std::string_view record_end = "\r\n";
 
@@ -42,7 +42,7 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
 
   void attach(std::int16_t number, std::string_view name, int fd, const struct stat& info, bool existed,
               const FileBufferSizes& sizes) {
-    attach_ends(number, name, FileEnds{fd, nullptr, nullptr}, sizes, existed && S_ISREG(info.st_mode));
+    attach_ends(number, name, FileEnds{.fd = fd}, sizes, existed && S_ISREG(info.st_mode));
     device_ = info.st_dev;
     inode_ = info.st_ino;
   }
@@ -50,7 +50,8 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
   // The caller's streams: no file of the system to compare with another unit's.
   void attach(std::int16_t number, std::string_view name, ByteSource* source, ByteSink* sink,
               const FileBufferSizes& sizes) {
-    attach_ends(number, name, FileEnds{-1, source, sink}, sizes, false);
+    attach_ends(number, name, FileEnds{.source = source, .lender = dynamic_cast<ByteLender*>(source), .sink = sink},
+                sizes, false);
     device_ = 0;
     inode_ = 0;
   }
@@ -111,6 +112,13 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
     return static_cast<std::size_t>(n);
   }
 
+  // The blocks of the reading ahead, lent on, when the file is read ahead.
+  std::size_t lent_block_size() override {
+    if (!reads_started_) start_reads();
+    return ahead_ ? ahead_->lent_block_size() : 0;
+  }
+  std::span<const char> lend_bytes() override { return ahead_ ? ahead_->lend_bytes() : std::span<const char>(); }
+
   // The output starts as the unit's first write would start it.
   IoStatus start_output() {
     if (ahead_) stop_reading_ahead();
@@ -133,6 +141,9 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
   IoStatus close() {
+    // What a report may still look at must not be lent by a source that
+    // ends with the conversion.
+    input_.keep_lent_bytes();
     stop_reading_ahead();
     IoStatus status = write_failed_ ? io_status::done : output_.flush(file_);
     if (file_.fd >= 0 && ::close(file_.fd) != 0 && status == io_status::done && errno != EINTR)
@@ -143,6 +154,7 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
 
   // Forgets the unit without writing anything out.
   void discard() {
+    input_.keep_lent_bytes();
     stop_reading_ahead();
     if (file_.fd >= 0) ::close(file_.fd);
     file_ = FileEnds{};
@@ -159,16 +171,21 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
       descriptor_.emplace(file_.fd);
       ahead_ = std::make_unique<ReadAhead>(*descriptor_, file_.fd);
       file_.source = ahead_.get();
+      file_.lender = ahead_.get();
     } catch (const std::system_error&) {
       descriptor_.reset();
     }
   }
 
+  // The bytes lent by the reading ahead and not yet read are kept in the
+  // unit's own buffer first: a record read after a write comes from them.
   void stop_reading_ahead() {
     if (!ahead_) return;
+    input_.keep_lent_bytes();
     ahead_.reset();
     descriptor_.reset();
     file_.source = nullptr;
+    file_.lender = nullptr;
   }
 
   void keep(IoStatus status) {

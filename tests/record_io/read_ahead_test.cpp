@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "record_io/file_buffer.h"
 #include "record_io/read_ahead.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
@@ -58,6 +59,9 @@ std::string numbered_bytes(std::size_t size) {
   return bytes;
 }
 
+// How the reader takes the bytes: copied out, lent, or the two in turn.
+enum class Taking { reads, lends, both };
+
 TEST(ReadAhead, GivesTheSourcesBytesThenItsEndOrItsFailure) {
   struct Case {
     std::size_t size, chunk, block, blocks, request;
@@ -68,32 +72,92 @@ TEST(ReadAhead, GivesTheSourcesBytesThenItsEndOrItsFailure) {
       {100, 7, 16, 3, 5, false},  {100, 7, 16, 3, 64, true},  {96, 16, 16, 2, 16, false},
       {96, 16, 16, 2, 16, true},  {1000, 3, 5, 4, 1000, true}, {4096, 1000, 64, 8, 100, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "size " << c.size << ", chunk " << c.chunk << ", block " << c.block
-                                    << " x " << c.blocks << ", request " << c.request << ", fails " << c.fails);
-    const std::string bytes = numbered_bytes(c.size);
-    ScriptedSource source(bytes, c.chunk, c.fails);
-    ReadAhead ahead(source, -1, c.block, c.blocks);
-    std::string got;
-    std::string buffer(c.request, '\0');
-    std::string ending = "end";
-    for (int guard = 0; guard < 100000; ++guard) {
-      try {
+  for (const Taking taking : {Taking::reads, Taking::lends, Taking::both}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "size " << c.size << ", chunk " << c.chunk << ", block " << c.block
+                                      << " x " << c.blocks << ", request " << c.request << ", fails " << c.fails
+                                      << ", taking " << static_cast<int>(taking));
+      const std::string bytes = numbered_bytes(c.size);
+      ScriptedSource source(bytes, c.chunk, c.fails);
+      ReadAhead ahead(source, -1, c.block, c.blocks);
+      std::string got;
+      std::string buffer(c.request, '\0');
+      const auto take = [&](int turn) {
+        if (taking == Taking::lends || (taking == Taking::both && turn % 2 == 1)) {
+          const std::span<const char> lent = ahead.lend_bytes();
+          EXPECT_LE(lent.size(), c.block);
+          got.append(lent.data(), lent.size());
+          return lent.size();
+        }
         const std::size_t n = ahead.read(buffer);
-        if (n == 0) break;
         got.append(buffer, 0, n);
-      } catch (const std::system_error& failure) {
-        ending = failure.what();
-        break;
+        return n;
+      };
+      std::string ending = "end";
+      for (int turn = 0; turn < 100000; ++turn) {
+        try {
+          if (take(turn) == 0) break;
+        } catch (const std::system_error& failure) {
+          ending = failure.what();
+          break;
+        }
+      }
+      EXPECT_EQ(got, bytes);
+      EXPECT_EQ(ending, c.fails ? "scripted: Input/output error" : "end");
+      // The end stays the end, a failure stays the failure.
+      if (c.fails) {
+        EXPECT_THROW(ahead.read(buffer), std::system_error);
+        EXPECT_THROW(static_cast<void>(ahead.lend_bytes()), std::system_error);
+      } else {
+        EXPECT_EQ(ahead.read(buffer), 0u);
+        EXPECT_TRUE(ahead.lend_bytes().empty());
       }
     }
-    EXPECT_EQ(got, bytes);
-    EXPECT_EQ(ending, c.fails ? "scripted: Input/output error" : "end");
-    // The end stays the end, a failure stays the failure.
-    if (c.fails)
-      EXPECT_THROW(ahead.read(buffer), std::system_error);
-    else
-      EXPECT_EQ(ahead.read(buffer), 0u);
+  }
+}
+
+// What a buffer shows after each of its reads, for comparing one that reads
+// a lender's blocks in place with one that copies the same bytes out.
+std::string records_shown(std::string_view bytes, std::size_t block, std::size_t max_record, bool fails,
+                          bool lent) {
+  ScriptedSource source{std::string(bytes), 3, fails};
+  ReadAhead ahead(source, -1, block, 3);
+  FileEnds file{.source = &ahead};
+  if (lent) file.lender = &ahead;
+  InputFileBuffer buffer;
+  buffer.reset(block, max_record);
+  std::string shown;
+  for (int turn = 0; turn < 10000; ++turn) {
+    std::string_view record;
+    const IoStatus status = buffer.next_record(file, record);
+    shown += std::to_string(status) + " [" + std::string(record) + "] " + std::to_string(buffer.record_number()) +
+             " " + std::to_string(buffer.bytes_read()) + " " +
+             std::to_string(buffer.last_record_offset().value_or(99999)) + " [" + std::string(buffer.last_record()) +
+             "]\n";
+    if (status != io_status::done) break;
+    // Every fifth record is read twice.
+    if (turn % 5 == 4) buffer.back_up();
+  }
+  return shown;
+}
+
+TEST(ReadAhead, RecordsReadInTheLentBlocksAreThoseOfTheirCopies) {
+  // Records across blocks, a CR LF split between two, records longer than
+  // the longest kept, an empty one, a last one without its LF.
+  std::string bytes;
+  for (int i = 0; i < 40; ++i) {
+    bytes += std::string(static_cast<std::size_t>(i * 7 % 23), static_cast<char>('a' + i % 26));
+    bytes += i % 3 == 0 ? "\r\n" : "\n";
+  }
+  bytes += "last";
+  for (const std::size_t block : {1u, 5u, 16u, 64u}) {
+    for (const std::size_t max_record : {4u, 10u, 30u}) {
+      for (const bool fails : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "block " << block << ", longest " << max_record << ", fails " << fails);
+        EXPECT_EQ(records_shown(bytes, block, max_record, fails, true),
+                  records_shown(bytes, block, max_record, fails, false));
+      }
+    }
   }
 }
 
@@ -160,6 +224,10 @@ TEST_F(ReadAheadUnit, AWriteAfterReadsGoesWhereTheReadsLeftTheFile) {
   // write at its place would show.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   write_record(unit, "written");
+  // The records after it were read with the first block: they stay there to
+  // be read, though the block read ahead has gone with the write.
+  ASSERT_EQ(read_fields(unit, make_layout("A7"), {text}, with_status), 0);
+  EXPECT_EQ(std::string(text.data(), text.size()), line(1));
   close_unit(unit);
   EXPECT_EQ(read_file("data.txt"), bytes.substr(0, FileBufferSizes{}.read_block) + "written\r\n");
 }
