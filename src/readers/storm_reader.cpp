@@ -30,11 +30,12 @@ constexpr PlainFields storm_header_fields = {2, 2, 2, 2, 4, 4};
 constexpr std::int16_t longest_storm = 5000;
 constexpr std::int16_t hours_per_day = 24;
 constexpr std::size_t day_slots = hours_per_day;
-// The slots cleared at once (most storms end in fewer dry hours), and the
-// room behind a storm's hours for the slots cleared or moved beyond them.
-constexpr std::size_t clear_block = 16;
+// The slots cleared at once, whatever the count asked for (most storms end
+// in fewer dry hours, and the rest of a day has fewer slots), and the room
+// behind a storm's hours for the slots cleared or moved beyond them.
+constexpr std::size_t clear_block = 32;
 constexpr std::size_t slack_slots = 32;
-static_assert(slack_slots >= day_slots && slack_slots >= clear_block);
+static_assert(slack_slots >= day_slots && slack_slots >= clear_block && clear_block >= day_slots);
 
 // Conversion error codes: 1 a header that cannot be read or cannot place the
 // series; 2 a storm cut short or unreadable, or a series beyond the calendar.
@@ -181,11 +182,12 @@ class StormConversion {
   }
 
   // Clears the series' slots from `first` up to `end`, not included: the
-  // first clear_block of them at once, whatever their count (most storms end
-  // in fewer dry hours), so the count costs no branch; the rest, if any,
-  // clear_block at a time. Up to clear_block - 1 slots after `end` are
-  // cleared too; they are beyond the day in progress and the storm being
-  // placed, so they hold nothing yet.
+  // first clear_block of them at once, whatever their count, so the count
+  // costs no branch (a loop that ran as many times as the dry hours came
+  // mispredicted its end storm after storm); the rest, if any, clear_block
+  // at a time. Up to clear_block - 1 slots after `end` are cleared too; they
+  // are beyond the day in progress and the storm being placed, so they hold
+  // nothing yet.
   void clear_slots_from(std::size_t first, std::size_t end) {
     static constexpr std::array<std::int32_t, clear_block> zeros{};
     std::memcpy(series_.data() + first, zeros.data(), sizeof zeros);

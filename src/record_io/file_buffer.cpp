@@ -133,6 +133,7 @@ ssize_t InputFileBuffer::copy_lent_bytes(const FileEnds& file, char* data, std::
       errno = failure.code().value();
       return -1;
     }
+    if (unread_lent_.empty()) return 0;
   }
   std::size_t count = std::min(size, unread_lent_.size());
   if (const void* lf = std::memchr(unread_lent_.data(), '\n', count))
