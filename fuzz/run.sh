@@ -24,7 +24,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
 fi
 shift
 all_targets=(storm_file earthinfo_file noaa_file dialogue field_read free_form_read command_line storm_lanes earthinfo_lanes
-  noaa_lanes)
+  noaa_lanes lent_reads)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 

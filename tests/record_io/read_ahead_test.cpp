@@ -16,10 +16,10 @@
 #include <system_error>
 #include <thread>
 
-#include "record_io/file_buffer.h"
 #include "record_io/read_ahead.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
+#include "support/buffer_reads.h"
 #include "support/console_capture.h"
 #include "support/conversion_texts.h"
 #include "support/in_process.h"
@@ -27,9 +27,11 @@
 namespace precipconv {
 namespace {
 
+using testing::BufferReads;
 using testing::ConsoleCapture;
 using testing::name_of;
 using testing::read_file;
+using testing::records_shown;
 using testing::TempDir;
 using testing::write_file;
 
@@ -116,31 +118,6 @@ TEST(ReadAhead, GivesTheSourcesBytesThenItsEndOrItsFailure) {
   }
 }
 
-// What a buffer shows after each of its reads, for comparing one that reads
-// a lender's blocks in place with one that copies the same bytes out.
-std::string records_shown(std::string_view bytes, std::size_t block, std::size_t max_record, bool fails,
-                          bool lent) {
-  ScriptedSource source{std::string(bytes), 3, fails};
-  ReadAhead ahead(source, -1, block, 3);
-  FileEnds file{.source = &ahead};
-  if (lent) file.lender = &ahead;
-  InputFileBuffer buffer;
-  buffer.reset(block, max_record);
-  std::string shown;
-  for (int turn = 0; turn < 10000; ++turn) {
-    std::string_view record;
-    const IoStatus status = buffer.next_record(file, record);
-    shown += std::to_string(status) + " [" + std::string(record) + "] " + std::to_string(buffer.record_number()) +
-             " " + std::to_string(buffer.bytes_read()) + " " +
-             std::to_string(buffer.last_record_offset().value_or(99999)) + " [" + std::string(buffer.last_record()) +
-             "]\n";
-    if (status != io_status::done) break;
-    // Every fifth record is read twice.
-    if (turn % 5 == 4) buffer.back_up();
-  }
-  return shown;
-}
-
 TEST(ReadAhead, RecordsReadInTheLentBlocksAreThoseOfTheirCopies) {
   // Records across blocks, a CR LF split between two, records longer than
   // the longest kept, an empty one, a last one without its LF.
@@ -154,8 +131,8 @@ TEST(ReadAhead, RecordsReadInTheLentBlocksAreThoseOfTheirCopies) {
     for (const std::size_t max_record : {4u, 10u, 30u}) {
       for (const bool fails : {false, true}) {
         SCOPED_TRACE(::testing::Message() << "block " << block << ", longest " << max_record << ", fails " << fails);
-        EXPECT_EQ(records_shown(bytes, block, max_record, fails, true),
-                  records_shown(bytes, block, max_record, fails, false));
+        const BufferReads reads{.block = block, .max_record = max_record, .fails = fails};
+        EXPECT_EQ(records_shown(bytes, reads, true), records_shown(bytes, reads, false));
       }
     }
   }
