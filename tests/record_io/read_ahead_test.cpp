@@ -32,28 +32,9 @@ using testing::ConsoleCapture;
 using testing::name_of;
 using testing::read_file;
 using testing::records_shown;
+using testing::ScriptedSource;
 using testing::TempDir;
 using testing::write_file;
-
-// Gives `bytes` at most `chunk` at a time, then fails with EIO when
-// `fails` is set, else ends.
-class ScriptedSource final : public ByteSource {
- public:
-  ScriptedSource(std::string bytes, std::size_t chunk, bool fails) : bytes_(std::move(bytes)), chunk_(chunk), fails_(fails) {}
-  std::size_t read(std::span<char> buffer) override {
-    const std::size_t size = std::min({buffer.size(), chunk_, bytes_.size() - at_});
-    if (size == 0 && fails_ && !buffer.empty()) throw std::system_error(EIO, std::generic_category(), "scripted");
-    std::memcpy(buffer.data(), bytes_.data() + at_, size);
-    at_ += size;
-    return size;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-  std::size_t chunk_;
-  bool fails_;
-};
 
 std::string numbered_bytes(std::size_t size) {
   std::string bytes(size, '\0');

@@ -12,31 +12,16 @@
 
 namespace precipconv::testing {
 
-namespace {
-
-// Gives its bytes at most `chunk` at a time, then fails with EIO or ends.
-class ChunkedSource final : public ByteSource {
- public:
-  ChunkedSource(std::string_view bytes, std::size_t chunk, bool fails) : bytes_(bytes), chunk_(chunk), fails_(fails) {}
-  std::size_t read(std::span<char> buffer) override {
-    const std::size_t size = std::min({buffer.size(), chunk_, bytes_.size() - at_});
-    if (size == 0 && fails_ && !buffer.empty()) throw std::system_error(EIO, std::generic_category(), "scripted");
-    std::memcpy(buffer.data(), bytes_.data() + at_, size);
-    at_ += size;
-    return size;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-  std::size_t chunk_;
-  bool fails_;
-};
-
-}  // namespace
+std::size_t ScriptedSource::read(std::span<char> buffer) {
+  const std::size_t size = std::min({buffer.size(), chunk_, bytes_.size() - at_});
+  if (size == 0 && fails_ && !buffer.empty()) throw std::system_error(EIO, std::generic_category(), "scripted");
+  std::memcpy(buffer.data(), bytes_.data() + at_, size);
+  at_ += size;
+  return size;
+}
 
 std::string records_shown(std::string_view bytes, const BufferReads& reads, bool lent) {
-  ChunkedSource source(bytes, std::max<std::size_t>(reads.chunk, 1), reads.fails);
+  ScriptedSource source(std::string(bytes), std::max<std::size_t>(reads.chunk, 1), reads.fails);
   ReadAhead ahead(source, -1, reads.block, 3);
   FileEnds file{.source = &ahead};
   if (lent) file.lender = &ahead;

@@ -3,10 +3,29 @@
 // blocks, either in the blocks themselves or copied out of them: what it
 // shows after each read, for comparing the two (the tests and a fuzz target).
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "precipconv/byte_io.h"
 
 namespace precipconv::testing {
+
+// Gives `bytes` at most `chunk` at a time, then fails with EIO ("scripted")
+// when `fails` is set, else ends.
+class ScriptedSource final : public ByteSource {
+ public:
+  ScriptedSource(std::string bytes, std::size_t chunk, bool fails)
+      : bytes_(std::move(bytes)), chunk_(chunk), fails_(fails) {}
+  std::size_t read(std::span<char> buffer) override;
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+  std::size_t chunk_;
+  bool fails_;
+};
 
 struct BufferReads {
   std::size_t block = 16;       // the blocks read ahead, and the buffer's read block
