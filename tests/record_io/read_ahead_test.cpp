@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "record_io/file_buffer.h"
 #include "record_io/read_ahead.h"
 #include "record_io/transfer.h"
 #include "record_io/unit.h"
@@ -117,6 +118,63 @@ TEST(ReadAhead, RecordsReadInTheLentBlocksAreThoseOfTheirCopies) {
       }
     }
   }
+}
+
+// Lends its text in blocks and refuses to be read: a buffer that copied
+// the bytes out would fail.
+class BlockLender final : public ByteSource, public ByteLender {
+ public:
+  BlockLender(std::string text, std::size_t block) : text_(std::move(text)), block_(block) {}
+  std::size_t read(std::span<char> /*buffer*/) override {
+    ADD_FAILURE() << "read instead of lent";
+    return 0;
+  }
+  std::size_t lent_block_size() override { return block_; }
+  std::span<const char> lend_bytes() override {
+    const std::size_t size = std::min(block_, text_.size() - at_);
+    const std::span<const char> bytes(text_.data() + at_, size);
+    at_ += size;
+    return bytes;
+  }
+  bool holds(const char* p) const { return p >= text_.data() && p < text_.data() + text_.size(); }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+  std::size_t block_;
+};
+
+TEST(ReadAhead, ABufferReadsItsRecordsWhereTheLenderHoldsThem) {
+  BlockLender lender("one\ntwo\nthree\nfour\nfive\n", 8);
+  const FileEnds file{.source = &lender, .lender = &lender};
+  InputFileBuffer buffer;
+  buffer.reset(8, 10);
+  std::string records;
+  std::size_t in_place = 0;
+  for (std::string_view record; buffer.next_record(file, record) == io_status::done;) {
+    records += std::string(record) + ",";
+    if (lender.holds(record.data())) ++in_place;
+  }
+  EXPECT_EQ(records, "one,two,three,four,five,");
+  // Blocks "one\ntwo\n", "three\nfo", "ur\nfive\n": only "four" runs from
+  // one block into the next, and is copied.
+  EXPECT_EQ(in_place, 4u);
+  EXPECT_EQ(buffer.bytes_read(), 24u);
+}
+
+// A record whose bytes have moved is gone: after a failed read a report
+// shows no record rather than the bytes now standing at its old place.
+TEST(ReadAhead, TheRecordReadLastIsGoneOnceItsBytesHaveMoved) {
+  ScriptedSource source("abcdef\nghij", 16, true);
+  const FileEnds file{.source = &source};
+  InputFileBuffer buffer;
+  buffer.reset(8, 16);
+  std::string_view record;
+  ASSERT_EQ(buffer.next_record(file, record), io_status::done);
+  EXPECT_EQ(record, "abcdef");
+  EXPECT_EQ(buffer.next_record(file, record), io_status::file_not_open_for_reading);
+  EXPECT_EQ(buffer.last_record(), "");
+  EXPECT_EQ(buffer.last_record_offset(), std::nullopt);
 }
 
 TEST(ReadAhead, PutsTheDescriptorBackAfterTheBytesHandedOut) {
