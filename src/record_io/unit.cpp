@@ -107,6 +107,7 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
   // they come, read ahead as the unit's own reads would be.
   std::size_t read(std::span<char> buffer) override {
     if (!reads_started_) start_reads();
+    keep_own_records();
     const ssize_t n = read_some(file_, buffer.data(), buffer.size());
     if (n < 0) throw std::system_error(errno, std::generic_category());
     return static_cast<std::size_t>(n);
@@ -117,7 +118,10 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
     if (!reads_started_) start_reads();
     return ahead_ ? ahead_->lent_block_size() : 0;
   }
-  std::span<const char> lend_bytes() override { return ahead_ ? ahead_->lend_bytes() : std::span<const char>(); }
+  std::span<const char> lend_bytes() override {
+    keep_own_records();
+    return ahead_ ? ahead_->lend_bytes() : std::span<const char>();
+  }
 
   // The output starts as the unit's first write would start it.
   IoStatus start_output() {
@@ -187,6 +191,10 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
     file_.source = nullptr;
     file_.lender = nullptr;
   }
+
+  // The unit's own records, when it has read some, must not stay in a block
+  // that the reading ahead gets back for the stream.
+  void keep_own_records() { input_.keep_lent_bytes(); }
 
   void keep(IoStatus status) {
     if (status == io_status::done) return;

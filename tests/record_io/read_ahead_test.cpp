@@ -227,6 +227,25 @@ TEST_F(ReadAheadUnit, ALargeFileGivesEveryRecordInTurn) {
   close_unit(unit);
 }
 
+// The unit as a byte stream after some of its records: the stream goes on
+// after the block those records came from, and the records' block is the
+// unit's own before the reading ahead gets it back.
+TEST_F(ReadAheadUnit, AStreamAfterRecordsGoesOnAfterTheirBlock) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines; ++i) bytes += line(i) + "\n";
+  write_file("in.txt", bytes);
+  ASSERT_EQ(open_unit(unit, name_of("in.txt"), ExistenceRule::must_exist), 0);
+  std::array<char, 7> text{};
+  ASSERT_EQ(read_fields(unit, make_layout("A7"), {text}, with_status), 0);
+  ByteSource* stream = unit_byte_source(unit);
+  ASSERT_NE(stream, nullptr);
+  std::string streamed;
+  std::string buffer(10000, '\0');
+  for (std::size_t n; (n = stream->read(buffer)) > 0;) streamed.append(buffer, 0, n);
+  EXPECT_EQ(streamed, bytes.substr(FileBufferSizes{}.read_block));
+  close_unit(unit);
+}
+
 // The write after a read starts where the reads have taken the file to
 // (one read block), not where the reading ahead had gone.
 TEST_F(ReadAheadUnit, AWriteAfterReadsGoesWhereTheReadsLeftTheFile) {
