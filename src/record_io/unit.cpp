@@ -145,8 +145,8 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
   // Writes out the buffer and closes the file: 0 or the write failure. A
   // failure of an earlier write statement was reported by that statement.
   IoStatus close() {
-    // What a report may still look at must not be lent by a source that
-    // ends with the conversion.
+    // No place in a block lent by a source that ends with the conversion
+    // outlives the unit's file.
     input_.keep_lent_bytes();
     stop_reading_ahead();
     IoStatus status = write_failed_ ? io_status::done : output_.flush(file_);

@@ -228,8 +228,8 @@ TEST_F(ReadAheadUnit, ALargeFileGivesEveryRecordInTurn) {
 }
 
 // The unit as a byte stream after some of its records: the stream goes on
-// after the block those records came from, and the records' block is the
-// unit's own before the reading ahead gets it back.
+// after the block those records came from, and the records after them are
+// still the unit's, though the reading ahead has had that block back.
 TEST_F(ReadAheadUnit, AStreamAfterRecordsGoesOnAfterTheirBlock) {
   std::string bytes;
   for (std::size_t i = 0; i < lines; ++i) bytes += line(i) + "\n";
@@ -243,6 +243,10 @@ TEST_F(ReadAheadUnit, AStreamAfterRecordsGoesOnAfterTheirBlock) {
   std::string buffer(10000, '\0');
   for (std::size_t n; (n = stream->read(buffer)) > 0;) streamed.append(buffer, 0, n);
   EXPECT_EQ(streamed, bytes.substr(FileBufferSizes{}.read_block));
+  // The thread has read later bytes into that block since; the unit's next
+  // record is still the one after the first.
+  ASSERT_EQ(read_fields(unit, make_layout("A7"), {text}, with_status), 0);
+  EXPECT_EQ(std::string(text.data(), text.size()), line(1));
   close_unit(unit);
 }
 
