@@ -218,7 +218,16 @@ bool collect_plain_hours(NoaaConversion& c, Outcome& outcome) {
     h.amount = fields[2];
     return place_hour(c, outcome);
   };
-  if (!c.input->read_short_integer_run<3>(place)) return false;
+  // The common hour record is placed without its fields stored first: only
+  // a record that ends the run (the day end record, or a fault) leaves them
+  // in the conversion's state.
+  const auto place_common = [&c, &place](const std::array<std::int16_t, 3>& fields) {
+    const std::int16_t hour = fields[1];
+    if (fields[0] != hour_record || hour < 1 || hour > hours_per_day) return place(fields);
+    if (fields[2] > 0) c.day_hours[static_cast<std::size_t>(hour - 1)] = fields[2];
+    return true;
+  };
+  if (!c.input->read_short_integer_run<3>(place_common)) return false;
   bool goes_on = true;
   for (std::array<std::int16_t, 3> fields{}; goes_on && c.input->read_plain_integer_record(fields);)
     goes_on = place(fields);
