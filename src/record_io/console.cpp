@@ -30,6 +30,8 @@ constexpr std::string_view new_line = "\r\n";
 constexpr std::string_view empty_then_new_line = "\r\n\r\n";
 constexpr std::string_view new_page = "\r\n\f\b \r";
 constexpr std::string_view overwrite = "\r";
+// The digits of a progress record's date (YYYYMMDD).
+constexpr std::size_t date_text_length = 8;
 constexpr char end_of_file_mark = 26;  // Ctrl+Z
 
 // Two copies of `size` bytes, from the first and to the last of the n bytes
@@ -148,6 +150,27 @@ class ConsoleOutput final : public RecordSink {
     }
     const IoStatus status = status_;
     end_statement();
+    return status;
+  }
+
+  // The progress record of a wet day ("+    " and its eight-digit date)
+  // as write_whole_record(ConsoleListener::progress_head, date) writes it:
+  // on a file or a pipe, between records, its bytes go straight in.
+  IoStatus write_progress_record(std::string_view date) {
+    static constexpr std::string_view returned_head = "\r    ";
+    static_assert(returned_head.substr(0, 1) == overwrite &&
+                  returned_head.substr(1) == ConsoleListener::progress_head.substr(1));
+    constexpr std::size_t size = returned_head.size() + date_text_length;
+    const bool plain = handler_ == nullptr && !terminal_ && !stay_ && !stay_met_ && !record_started_;
+    if (!plain || date.size() != date_text_length || sizeof buffer_ - length_ < size)
+      return write_whole_record(ConsoleListener::progress_head, date);
+    char* const out = buffer_ + length_;
+    std::memcpy(out, returned_head.data(), returned_head.size());
+    std::memcpy(out + returned_head.size(), date.data(), date_text_length);
+    length_ += size;
+    line_open_ = true;
+    const IoStatus status = status_;
+    status_ = io_status::done;
     return status;
   }
 
@@ -281,7 +304,7 @@ class ConsoleOutput final : public RecordSink {
   // Large enough that the progress records of a long conversion cost few
   // writes (a terminal is written to by the clock, not by the fill). Last,
   // so that the fields that every record looks at share a cache line.
-  char buffer_[64 * 1024];
+  char buffer_[1024 * 1024];
 };
 
 class ConsoleInput final : public RecordSource {
@@ -356,9 +379,7 @@ class ShownRecords final : public ConsoleListener {
   void console_record(std::string_view head, std::string_view tail) override {
     written(output_.write_whole_record(head, tail));
   }
-  void progress_record(std::string_view date) override {
-    written(output_.write_whole_record(progress_head, date));
-  }
+  void progress_record(std::string_view date) override { written(output_.write_progress_record(date)); }
 
  private:
   static void written(IoStatus status) {

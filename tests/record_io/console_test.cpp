@@ -57,6 +57,36 @@ TEST(ConsoleOutput, ProgressRecordsOverwriteOneLine) {
   EXPECT_EQ(screen.output(), "Enter Output File Description:\r    19480704\r    19480705");
 }
 
+// The progress records a conversion hands to the console's listener are the
+// bytes its write statements give: after a line, after a prompt that stays
+// open, across a full buffer, and for a date that is not eight digits.
+TEST(ConsoleOutput, ProgressRecordsHandedOverAreTheStatementsBytes) {
+  using Before = void (*)();
+  const std::initializer_list<std::pair<Before, const char*>> befores = {
+      {[] { write_free_form(console, {"Enter Output File Description:"}); }, "after a line"},
+      {[] { write_fields(console, prompt); }, "after an open prompt"},
+      {[] {}, "at the start"}};
+  for (const auto& [before, name] : befores) {
+    for (const std::size_t count : {std::size_t{2}, std::size_t{200'000}}) {
+      for (const std::string_view date : {std::string_view("19480704"), std::string_view("1948070")}) {
+        SCOPED_TRACE(std::string(name) + ", " + std::to_string(count) + " records of " + std::string(date));
+        std::string written;
+        {
+          ConsoleCapture screen;
+          before();
+          for (std::size_t i = 0; i < count; ++i) write_record(console, ConsoleListener::progress_head, date);
+          written = screen.output();
+        }
+        ConsoleCapture screen;
+        before();
+        ConsoleListener& shown = screen.session().record_io.shown_console_records();
+        for (std::size_t i = 0; i < count; ++i) shown.progress_record(date);
+        EXPECT_EQ(screen.output(), written);
+      }
+    }
+  }
+}
+
 TEST(ConsoleDialogue, ThePromptStaysOpenForTheAnswer) {
   ConsoleCapture screen("in.txt\n");
   write_free_form(console, {"Enter Input File Name or Blank Line to Quit"});
