@@ -12,6 +12,7 @@
 #include "output/whole_day.h"
 #include "record_io/fast_lanes.h"
 #include "record_io/transfer.h"
+#include "record_io/unit_table.h"
 
 namespace precipconv {
 
@@ -63,7 +64,10 @@ void fill_date(std::int32_t day, const DateText& text, RecordValues& values, boo
 void DailyTextWriter::take_day(const Day& day) {
   // The switch of the fast lanes, asked once for the day.
   const bool lanes = fast_lanes_on();
-  if (lanes && write_whole_day(session_, unit_, day)) return;
+  if (lanes) {
+    if (sink_ == nullptr) sink_ = unit_sink(unit_);
+    if (write_whole_day(session_, unit_, sink_, day)) return;
+  }
   write_general(day, lanes);
 }
 

@@ -9,6 +9,7 @@
 namespace precipconv {
 
 class OutputSession;
+class RecordSink;
 
 class DailyTextWriter final : public DaySink {
  public:
@@ -24,6 +25,9 @@ class DailyTextWriter final : public DaySink {
 
   std::int16_t unit_;
   OutputSession& session_;
+  // The unit's sink, looked up at the first day: the conversion keeps the
+  // unit open, as the same unit, from its first day to its last.
+  RecordSink* sink_ = nullptr;
 };
 
 }  // namespace precipconv

@@ -115,8 +115,9 @@ std::size_t put_day_record(const CarriedDate& carried, HourValues hours, bool al
   return length - 1;  // without the last separator
 }
 
-void write_day_record(std::int16_t unit, const CarriedDate& carried, HourValues hours, bool all_small) {
-  RecordRoom room(unit, record_room_size);
+void write_day_record(std::int16_t unit, RecordSink* sink, const CarriedDate& carried, HourValues hours,
+                      bool all_small) {
+  RecordRoom room(sink, record_room_size);
   if (room.data() != nullptr) {
     room.end(put_day_record(carried, hours, all_small, room.data()));
     return;
@@ -127,7 +128,7 @@ void write_day_record(std::int16_t unit, const CarriedDate& carried, HourValues 
 
 }  // namespace
 
-bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day) {
+bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink, const Day& day) {
   CarriedDate& carried = session.carried_date;
   // A dry day writes nothing on either path; its date is carried all the same
   // (the carried date is right whatever the day before it was), so the next
@@ -146,7 +147,7 @@ bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day) 
   session.retained_date.month = d.month;
   session.retained_date.day = d.day;
   if (session.settings().console_reports) show_progress(carried.text, true, session.settings().console_listener);
-  write_day_record(unit, carried, day.hours, bits < small_integer_count);
+  write_day_record(unit, sink, carried, day.hours, bits < small_integer_count);
   return true;
 }
 

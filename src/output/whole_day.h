@@ -11,6 +11,7 @@
 namespace precipconv {
 
 class OutputSession;
+class RecordSink;
 
 // The date of the day taken last by the lane, to step to the next day
 // without working the date out from the day number, and, while its year is
@@ -36,7 +37,9 @@ inline constexpr std::int32_t exact_hour_limit = 1 << 24;
 // Writes the day (day number > 0, already counted) exactly as the writer's
 // general path would: a wet day shown on the progress line and written.
 // False, with nothing written, when an hour is beyond exact_hour_limit or the
-// day's year is outside 1000 to 9999.
-bool write_whole_day(OutputSession& session, std::int16_t unit, const Day& day);
+// day's year is outside 1000 to 9999. `sink` is the unit's (unit_sink), looked
+// up by the caller once for many days; the record is written to the unit
+// through the general statements when it lends no room.
+bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink, const Day& day);
 
 }  // namespace precipconv

@@ -4,7 +4,9 @@
 
 namespace precipconv {
 
-RecordRoom::RecordRoom(std::int16_t unit, std::size_t size) : sink_(unit_sink(unit)) {
+RecordRoom::RecordRoom(std::int16_t unit, std::size_t size) : RecordRoom(unit_sink(unit), size) {}
+
+RecordRoom::RecordRoom(RecordSink* sink, std::size_t size) : sink_(sink) {
   if (sink_ != nullptr) data_ = sink_->lend_record(size);
 }
 

@@ -15,6 +15,8 @@ class RecordRoom {
   // the unit can lend it now; otherwise none, and the caller writes the record
   // with write_record.
   RecordRoom(std::int16_t unit, std::size_t size);
+  // The same on the unit's sink (unit_sink) looked up before; none for null.
+  RecordRoom(RecordSink* sink, std::size_t size);
   RecordRoom(const RecordRoom&) = delete;
   RecordRoom& operator=(const RecordRoom&) = delete;
 
