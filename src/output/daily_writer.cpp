@@ -61,12 +61,12 @@ void fill_date(std::int32_t day, const DateText& text, RecordValues& values, boo
 
 }  // namespace
 
-void DailyTextWriter::take_day(const Day& day) {
+void DailyTextWriter::take_day(const Day& day, std::uint32_t bits) {
   // The switch of the fast lanes, asked once for the day.
   const bool lanes = fast_lanes_on();
   if (lanes) {
     if (sink_ == nullptr) sink_ = unit_sink(unit_);
-    if (write_whole_day(session_, unit_, sink_, day)) return;
+    if (write_whole_day(session_, unit_, sink_, day, bits)) return;
   }
   write_general(day, lanes);
 }

@@ -4,6 +4,7 @@
 // line. The summary of the counts is written apart, at the end.
 #include <cstdint>
 
+#include "output/day_delivery.h"
 #include "precipconv/day.h"
 
 namespace precipconv {
@@ -17,7 +18,9 @@ class DailyTextWriter final : public DaySink {
   // from day to day and whether the console shows the progress line.
   DailyTextWriter(std::int16_t unit, OutputSession& session) : unit_(unit), session_(session) {}
 
-  void take_day(const Day& day) override;
+  void take_day(const Day& day) override { take_day(day, hour_bits(day.hours)); }
+  // The same, `bits` being hour_bits(day.hours), worked out by the caller.
+  void take_day(const Day& day, std::uint32_t bits);
   void take_missing(std::int32_t /*first*/, std::int32_t /*count*/) override {}
 
  private:

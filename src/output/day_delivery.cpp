@@ -9,12 +9,7 @@ namespace precipconv {
 
 namespace {
 
-// The hours' bits ORed together: no smaller than any hour of a day without a
-// negative one (the common day), so when no larger than a bound they show at
-// once that every hour lies from 0 to it.
-bool moderate_hours(HourValues hours) {
-  std::uint32_t bits = 0;
-  for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
+bool moderate_hours(HourValues hours, std::uint32_t bits) {
   if (bits <= static_cast<std::uint32_t>(moderate_hour_limit)) return true;
   const auto [lowest, highest] = std::minmax_element(hours.begin(), hours.end());
   return *lowest >= -moderate_hour_limit && *highest <= moderate_hour_limit;
@@ -27,8 +22,8 @@ void count_one(std::int32_t& count) {
 
 }  // namespace
 
-float single_precision_total(HourValues hours) {
-  if (moderate_hours(hours)) {
+float single_precision_total(HourValues hours, std::uint32_t bits) {
+  if (moderate_hours(hours, bits)) {
     std::int32_t sum = 0;
     for (const std::int32_t h : hours) sum += h;
     return static_cast<float>(sum);
@@ -42,11 +37,11 @@ void DayDelivery::hand_missing(std::int32_t first, std::int32_t count) {
   for (DaySink* sink : sinks_) sink->take_missing(first, count);
 }
 
-void DayDelivery::hand_on(const Day& day) {
+void DayDelivery::hand_on(const Day& day, std::uint32_t bits) {
   if (counts_.first_day == 0) counts_.first_day = day.number;
   counts_.last_day = day.number;
   count_one(day.wet() ? counts_.days_positive : counts_.days_zero);
-  if (daily_ != nullptr) daily_->take_day(day);
+  if (daily_ != nullptr) daily_->take_day(day, bits);
   for (DaySink* sink : sinks_) sink->take_day(day);
 }
 

@@ -15,9 +15,21 @@ namespace precipconv {
 // below 2^24, so the single-precision total is the exact integer sum.
 inline constexpr std::int32_t moderate_hour_limit = (1 << 24) / 24;
 
+// The hours' bits ORed together: no smaller than any hour of a day without a
+// negative one (the common day), so when no larger than a bound they show at
+// once that every hour lies from 0 to it. Worked out once a day, for the
+// total and the daily writer. (A plain loop over the fixed 24 hours, which
+// the compiler turns into vector operations.)
+inline std::uint32_t hour_bits(HourValues hours) {
+  std::uint32_t bits = 0;
+  for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
+  return bits;
+}
+
 // The total of the hours added up in single precision, hour by hour, as the
-// daily file defines a wet day (5 and -5 make a dry day).
-float single_precision_total(HourValues hours);
+// daily file defines a wet day (5 and -5 make a dry day); `bits` is
+// hour_bits(hours).
+float single_precision_total(HourValues hours, std::uint32_t bits);
 
 class DailyTextWriter;
 
@@ -37,7 +49,8 @@ class DayDelivery {
     // The days between the day delivered last and this one are missing; a
     // day that repeats or goes back leaves none.
     if (counts_.first_day != 0 && day - 1 > counts_.last_day) hand_missing(counts_.last_day + 1, day - 1 - counts_.last_day);
-    hand_on(Day{day, hours, single_precision_total(hours), stated_total});
+    const std::uint32_t bits = hour_bits(hours);
+    hand_on(Day{day, hours, single_precision_total(hours, bits), stated_total}, bits);
   }
   // The input has been read to its end: every sink is told.
   void finish();
@@ -46,7 +59,7 @@ class DayDelivery {
 
  private:
   void hand_missing(std::int32_t first, std::int32_t count);
-  void hand_on(const Day& day);
+  void hand_on(const Day& day, std::uint32_t bits);
 
   DayCounts counts_;
   DailyTextWriter* daily_;

@@ -9,6 +9,7 @@
 
 #include "kernels/integer_text.h"
 #include "kernels/small_integer_texts.h"
+#include "output/day_delivery.h"
 #include "output/output_session.h"
 #include "output/progress_display.h"
 #include "output/value_text.h"
@@ -23,18 +24,9 @@ namespace {
 // the four bytes a value text may copy beyond its length.
 constexpr std::size_t record_room_size = 11 + 24 * 10 + 4;
 
-// The hours' bits ORed together: no smaller than any hour of a day without a
-// negative one (the common day), so when no larger than a bound they show at
-// once that every hour lies from 0 to it.
-std::uint32_t bits_of(HourValues hours) {
-  std::uint32_t bits = 0;
-  for (const std::int32_t h : hours) bits |= static_cast<std::uint32_t>(h);
-  return bits;
-}
-
-// Every hour within `limit` either side: told by the bits, or by the
-// smallest and the largest. (Plain loops over the fixed 24 hours, which the
-// compiler turns into vector operations.)
+// Every hour within `limit` either side: told by the hours' bits (hour_bits),
+// or by the smallest and the largest. (A plain loop over the fixed 24 hours,
+// which the compiler turns into vector operations.)
 bool hours_within(HourValues hours, std::uint32_t bits, std::int32_t limit) {
   if (bits <= static_cast<std::uint32_t>(limit)) return true;
   std::int32_t lowest = hours[0];
@@ -128,7 +120,8 @@ void write_day_record(std::int16_t unit, RecordSink* sink, const CarriedDate& ca
 
 }  // namespace
 
-bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink, const Day& day) {
+bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink, const Day& day,
+                     std::uint32_t bits) {
   CarriedDate& carried = session.carried_date;
   // A dry day writes nothing on either path; its date is carried all the same
   // (the carried date is right whatever the day before it was), so the next
@@ -137,7 +130,6 @@ bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink
     carry_date_to(carried, day.number);
     return true;
   }
-  const std::uint32_t bits = bits_of(day.hours);
   if (!hours_within(day.hours, bits, exact_hour_limit)) return false;
   carry_date_to(carried, day.number);
   const CalendarDate& d = carried.date;

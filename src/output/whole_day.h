@@ -39,7 +39,9 @@ inline constexpr std::int32_t exact_hour_limit = 1 << 24;
 // False, with nothing written, when an hour is beyond exact_hour_limit or the
 // day's year is outside 1000 to 9999. `sink` is the unit's (unit_sink), looked
 // up by the caller once for many days; the record is written to the unit
-// through the general statements when it lends no room.
-bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink, const Day& day);
+// through the general statements when it lends no room. `bits` is
+// hour_bits(day.hours).
+bool write_whole_day(OutputSession& session, std::int16_t unit, RecordSink* sink, const Day& day,
+                     std::uint32_t bits);
 
 }  // namespace precipconv

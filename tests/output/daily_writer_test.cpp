@@ -58,14 +58,13 @@ std::string summary(std::string_view first, std::string_view last, std::string_v
 class WriterRun {
  public:
   explicit WriterRun(OutputSession& session)
-      : session_(session), writer_(output_unit, session), days_(std::span<DaySink* const>(&sink_, 1)) {}
+      : session_(session), writer_(output_unit, session), days_(&writer_, {}) {}
   void add(std::int32_t day, const Hours& hours) { days_.deliver(day, hours); }
   void finish() { write_conversion_summary(days_.counts(), session_.retained_date); }
 
  private:
   OutputSession& session_;
   DailyTextWriter writer_;
-  DaySink* sink_ = &writer_;
   DayDelivery days_;
 };
 
