@@ -66,6 +66,7 @@ class ConsoleOutput final : public RecordSink {
   void reset(int fd, bool terminal, ConsoleListener* handler) {
     fd_ = fd;
     terminal_ = terminal;
+    capacity_ = terminal ? terminal_block : sizeof buffer_;
     handler_ = handler;
     record_.clear();
     length_ = 0;
@@ -136,7 +137,7 @@ class ConsoleOutput final : public RecordSink {
     }
     const std::size_t n = head.size() + tail.size();
     if (n >= 9 && n <= 17 && !head.empty() && head.front() == '+' && !stay_ && !stay_met_ &&
-        !record_started_ && sizeof buffer_ - length_ >= n) {
+        !record_started_ && capacity_ - length_ >= n) {
       buffer_[length_] = overwrite.front();
       copy_bytes(buffer_ + length_ + 1, std::string_view(head.data() + 1, head.size() - 1));
       copy_bytes(buffer_ + length_ + head.size(), tail);
@@ -162,7 +163,7 @@ class ConsoleOutput final : public RecordSink {
                   returned_head.substr(1) == ConsoleListener::progress_head.substr(1));
     constexpr std::size_t size = returned_head.size() + date_text_length;
     const bool plain = handler_ == nullptr && !terminal_ && !stay_ && !stay_met_ && !record_started_;
-    if (!plain || date.size() != date_text_length || sizeof buffer_ - length_ < size)
+    if (!plain || date.size() != date_text_length || capacity_ - length_ < size)
       return write_whole_record(ConsoleListener::progress_head, date);
     char* const out = buffer_ + length_;
     std::memcpy(out, returned_head.data(), returned_head.size());
@@ -200,14 +201,14 @@ class ConsoleOutput final : public RecordSink {
   }
 
   void put(std::string_view bytes) {
-    if (bytes.size() <= sizeof buffer_ - length_) {
+    if (bytes.size() <= capacity_ - length_) {
       copy_bytes(buffer_ + length_, bytes);
       length_ += bytes.size();
       return;
     }
     while (!bytes.empty()) {
-      if (length_ == sizeof buffer_) flush_while_writing();
-      const std::size_t n = std::min(bytes.size(), sizeof buffer_ - length_);
+      if (length_ == capacity_) flush_while_writing();
+      const std::size_t n = std::min(bytes.size(), capacity_ - length_);
       std::memcpy(buffer_ + length_, bytes.data(), n);
       length_ += n;
       bytes.remove_prefix(n);
@@ -241,7 +242,7 @@ class ConsoleOutput final : public RecordSink {
     }
     if (writer_ == nullptr) {
       try {
-        writer_ = std::make_unique<TerminalWriter>(fd_, sizeof buffer_);
+        writer_ = std::make_unique<TerminalWriter>(fd_, capacity_);
       } catch (const std::system_error&) {
         writer_unavailable_ = true;
         flush();
@@ -302,8 +303,11 @@ class ConsoleOutput final : public RecordSink {
   std::unique_ptr<TerminalWriter> writer_;
   bool writer_unavailable_ = false;
   // Large enough that the progress records of a long conversion cost few
-  // writes (a terminal is written to by the clock, not by the fill). Last,
-  // so that the fields that every record looks at share a cache line.
+  // writes. A terminal's writer is handed a block at most every 64 KB, so that
+  // it writes while the conversion goes on. Last, so that the fields that
+  // every record looks at share a cache line.
+  static constexpr std::size_t terminal_block = 64 * 1024;
+  std::size_t capacity_ = terminal_block;  // the bytes gathered before a write
   char buffer_[1024 * 1024];
 };
 
