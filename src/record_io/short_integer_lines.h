@@ -43,13 +43,13 @@ template <std::size_t first, std::size_t N>
     start = stop + 1;
   }
   // The last value's separator: the window's first LF, or a CR just before
-  // it. The next line starts after that LF: found from the LFs' mask alone,
-  // its place does not wait for the values' (the checks are branches).
+  // it (a CR or LF, and the LF at most one byte on). The next line starts
+  // after that LF: found from the LFs' mask alone, its place does not wait
+  // for the values' (the checks are branches).
   if (classes.line_feeds == 0) return false;
   const unsigned line_feed = lowest_bit(classes.line_feeds);
   const unsigned value_end = start - 1;
-  if (value_end != line_feed && (value_end + 1 != line_feed || ((classes.returns >> value_end) & 1) == 0))
-    return false;
+  if ((((classes.line_feeds | classes.returns) >> value_end) & 1) == 0 || line_feed - value_end > 1) return false;
   // The readable part must not be cut by the longest-record limit.
   if (line_feed + 1 >= lines.longest_record()) return false;
   lines.took_record(line, line + line_feed + 1);
