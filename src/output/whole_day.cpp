@@ -62,7 +62,7 @@ void carry_date_to(CarriedDate& carried, std::int32_t day) {
   CalendarDate& c = carried.date;
   const bool next_day = carried.day != 0 && day == carried.day + 1;
   carried.day = day;
-  if (next_day && c.day < days_in_month(c.year, c.month)) {
+  if (next_day && c.day < carried.month_length) {
     ++c.day;  // 2 to 31
     std::memcpy(carried.text.data() + 6, two_digit_texts[static_cast<std::size_t>(c.day)].data(), 2);
     return;
@@ -84,6 +84,7 @@ void carry_date_to(CarriedDate& carried, std::int32_t day) {
     c.month = month;
     c.day = day_of_month;
   }
+  carried.month_length = days_in_month(c.year, c.month);
   write_carried_texts(carried);
 }
 

@@ -23,6 +23,7 @@ inline constexpr std::size_t record_start_columns = 8;
 struct CarriedDate {
   std::int32_t day = 0;  // 0 before the first
   CalendarDate date;
+  std::int16_t month_length = 0;  // the days of the date's month
   DateText text{};
   // The month's text is copied in as four bytes from column 5 on, so the
   // room runs one byte past the eight columns kept.
