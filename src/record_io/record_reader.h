@@ -56,9 +56,9 @@ class RecordReader {
   // record it refuses is left to the next read, `values` unspecified.
   template <std::size_t N, typename Wanted>
   bool read_short_integers(std::array<std::int16_t, N>& values, Wanted&& wanted) {
-    LineCursor lines = lines_;
-    if (!precipconv::read_short_integers(lines, values) || !wanted(values)) return false;
-    lines_ = lines;
+    const std::size_t length = short_integers_line(lines_, values);
+    if (length == 0 || !wanted(values)) return false;
+    accept_line(length);
     return true;
   }
   // The next run of such records: `each(values)` for each of them while it
@@ -101,8 +101,11 @@ template <std::size_t N, typename Each>
 bool RecordReader::read_short_integer_run(Each&& each) {
   LineCursor lines = lines_;
   bool goes_on = true;
-  for (std::array<std::int16_t, N> values{}; goes_on && precipconv::read_short_integers(lines, values);)
+  std::array<std::int16_t, N> values{};
+  for (std::size_t length = 0; goes_on && (length = short_integers_line(lines, values)) != 0;) {
+    lines.took_record(lines.next(), lines.next() + length);
     goes_on = each(values);
+  }
   lines_ = lines;
   return goes_on;
 }

@@ -28,17 +28,19 @@ inline constexpr unsigned max_digits = 4;
 // 16th byte on.
 inline constexpr std::ptrdiff_t bytes_needed = window + max_digits;
 
-// The values from `first` on, the separators of those before it taken.
+// The values from `first` on, the separators of those before it taken: the
+// line's length with its LF, or 0 for a line of another shape.
 template <std::size_t first, std::size_t N>
-[[gnu::always_inline]] inline bool read_values(LineCursor& lines, const char* line, const ByteClasses& classes,
-                                               std::uint32_t separators, std::array<std::int16_t, N>& values) {
+[[gnu::always_inline]] inline std::size_t read_values(const LineCursor& lines, const char* line,
+                                                      const ByteClasses& classes, std::uint32_t separators,
+                                                      std::array<std::int16_t, N>& values) {
   unsigned start = 2 * first;
   for (std::size_t i = first; i < N; ++i) {
     const unsigned stop = lowest_bit(separators);
     separators &= separators - 1;
     // 1 to 4 digits (an empty value wraps round).
-    if (stop - start - 1 >= max_digits) return false;
-    if (i + 1 < N && ((classes.blanks >> stop) & 1) == 0) return false;
+    if (stop - start - 1 >= max_digits) return 0;
+    if (i + 1 < N && ((classes.blanks >> stop) & 1) == 0) return 0;
     values[i] = static_cast<std::int16_t>(leading_digits_value(line + start, stop - start));
     start = stop + 1;
   }
@@ -46,14 +48,13 @@ template <std::size_t first, std::size_t N>
   // it (a CR or LF, and the LF at most one byte on). The next line starts
   // after that LF: found from the LFs' mask alone, its place does not wait
   // for the values' (the checks are branches).
-  if (classes.line_feeds == 0) return false;
+  if (classes.line_feeds == 0) return 0;
   const unsigned line_feed = lowest_bit(classes.line_feeds);
   const unsigned value_end = start - 1;
-  if ((((classes.line_feeds | classes.returns) >> value_end) & 1) == 0 || line_feed - value_end > 1) return false;
+  if ((((classes.line_feeds | classes.returns) >> value_end) & 1) == 0 || line_feed - value_end > 1) return 0;
   // The readable part must not be cut by the longest-record limit.
-  if (line_feed + 1 >= lines.longest_record()) return false;
-  lines.took_record(line, line + line_feed + 1);
-  return true;
+  if (line_feed + 1 >= lines.longest_record()) return 0;
+  return line_feed + 1;
 }
 
 }  // namespace short_lines
@@ -61,16 +62,18 @@ template <std::size_t first, std::size_t N>
 // The next record, when it is exactly N (1 to 4) unsigned integers of 1 to
 // 4 digits each, one blank between two of them, and its LF or CR LF within
 // its first 16 bytes: the values that a free-form read of N int16 items
-// gives. False, with nothing read and `values` unspecified, for any other
-// record, and for one whose end is not buffered or which the longest-record
-// limit might cut.
+// gives, and the line's length with its LF, which the caller then takes
+// (LineCursor::took_record). 0, `values` unspecified, for any other record,
+// and for one whose end is not buffered or which the longest-record limit
+// might cut.
 template <std::size_t N>
-[[gnu::always_inline]] inline bool read_short_integers(LineCursor& lines, std::array<std::int16_t, N>& values) {
+[[gnu::always_inline]] inline std::size_t short_integers_line(const LineCursor& lines,
+                                                              std::array<std::int16_t, N>& values) {
   static_assert(N >= 1 && N <= 4);
   using namespace short_lines;
   const char* const line = lines.next();
   // No buffered lines: next() and end() are both null.
-  if (lines.end() - line < bytes_needed) return false;
+  if (lines.end() - line < bytes_needed) return 0;
   // The first bytes that are not digits end the values: N - 1 blanks, then
   // a CR or an LF.
   const ByteClasses classes = byte_classes(line);
