@@ -25,9 +25,9 @@ class ByteSink {
 
 // The buffers between a conversion and its byte streams.
 struct FileBufferSizes {
-  std::size_t read_block = 64 * 1024;     // bytes asked of the source at a time
-  std::size_t max_record = 1024 * 1024;   // longest readable part kept of an input record
-  std::size_t write_block = 1024 * 1024;  // bytes collected before a write to the sink
+  std::size_t read_block = 64 * 1024;    // bytes asked of the source at a time
+  std::size_t max_record = 1024 * 1024;  // longest readable part kept of an input record
+  std::size_t write_block = 256 * 1024;  // bytes collected before a write to the sink
 };
 
 // A descriptor of the caller's as a source or a sink; never closed here.
