@@ -5,6 +5,7 @@
 // nothing copied as the record grows to either side.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,7 +26,22 @@ class StationDays {
   // A day that is delivered again keeps the total and the mark of its last
   // delivery. Days without a date (0 or less), days after the calendar's end
   // and totals that are not finite numbers are left out.
-  void add(std::int32_t day, float total);
+  void add(std::int32_t day, float total) {
+    const bool marked = pending_mark_ == day;
+    pending_mark_ = 0;
+    if (!is_drawable(day) || !std::isfinite(total)) return;
+    Block& block = recent_block_ != nullptr && block_index(day) == recent_index_ ? *recent_block_ : block_for(day);
+    block.totals[Block::place(day)] = total;
+    block.flags[Block::place(day)] = static_cast<std::uint8_t>(delivered_flag | (marked ? marked_flag : 0));
+    if (empty()) {
+      first_ = day;
+      last_ = day;
+    } else {
+      first_ = std::min(first_, day);
+      last_ = std::max(last_, day);
+    }
+    last_added_ = day;
+  }
   // Marks the day delivered next (or, when it was the day delivered last, that
   // day): a reader warns about a day's total before or after delivering it.
   void mark(std::int32_t day);
@@ -65,12 +81,18 @@ class StationDays {
   };
 
   static std::size_t block_index(std::int32_t day) { return static_cast<std::size_t>(day / days_per_block); }
+  static bool is_drawable(std::int32_t day) { return day >= 1 && day <= last_calendar_day; }
   // The block of a drawable day, or nullptr when none of its days came.
   const Block* find_block(std::int32_t day) const;
+  // The block of a drawable day, made when it is the first of its days.
   Block& block_for(std::int32_t day);
 
   // One slot per block of the calendar, filled on the first add.
   std::vector<std::unique_ptr<Block>> blocks_;
+  // The block of the day added last, and its index: the next day's block
+  // nearly always, found without a look at the slots.
+  Block* recent_block_ = nullptr;
+  std::size_t recent_index_ = 0;
   std::int32_t first_ = 0;
   std::int32_t last_ = 0;
   std::int32_t last_added_ = 0;
