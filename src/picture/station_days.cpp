@@ -8,7 +8,6 @@ const StationDays::Block* StationDays::find_block(std::int32_t day) const {
 
 StationDays::Block& StationDays::block_for(std::int32_t day) {
   const std::size_t index = block_index(day);
-  if (recent_block_ != nullptr && index == recent_index_) return *recent_block_;
   if (blocks_.empty()) blocks_.resize(block_index(last_calendar_day) + 1);
   std::unique_ptr<Block>& block = blocks_[index];
   if (block == nullptr) block = std::make_unique<Block>();

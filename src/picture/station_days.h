@@ -84,7 +84,8 @@ class StationDays {
   static bool is_drawable(std::int32_t day) { return day >= 1 && day <= last_calendar_day; }
   // The block of a drawable day, or nullptr when none of its days came.
   const Block* find_block(std::int32_t day) const;
-  // The block of a drawable day, made when it is the first of its days.
+  // The block of a drawable day, made when it is the first of its days; it
+  // becomes the recent block.
   Block& block_for(std::int32_t day);
 
   // One slot per block of the calendar, filled on the first add.
