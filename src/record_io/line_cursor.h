@@ -26,6 +26,8 @@ class LineCursor {
 
   // A record from `start` on, whose line ends just before `after`, was read.
   void took_record(const char* start, const char* after) { took_records(start, after, 1); }
+  // The next record, the first `length` bytes from next() on with its LF, was read.
+  void took_next_line(std::size_t length) { took_record(next_, next_ + length); }
   // `count` records in a row were read, the last from `last_start` on.
   void took_records(const char* last_start, const char* after, std::size_t count) {
     last_ = last_start;

@@ -77,7 +77,7 @@ class RecordReader {
     return {lines_.next(), static_cast<std::size_t>(lines_.end() - lines_.next())};
   }
   std::size_t longest_record() const { return lines_.longest_record(); }
-  void accept_line(std::size_t length) { lines_.took_record(lines_.next(), lines_.next() + length); }
+  void accept_line(std::size_t length) { lines_.took_next_line(length); }
 
   // The general statements (transfer.h) on the unit, which stands just after
   // the last record read here.
@@ -103,7 +103,7 @@ bool RecordReader::read_short_integer_run(Each&& each) {
   bool goes_on = true;
   std::array<std::int16_t, N> values{};
   for (std::size_t length = 0; goes_on && (length = short_integers_line(lines, values)) != 0;) {
-    lines.took_record(lines.next(), lines.next() + length);
+    lines.took_next_line(length);
     goes_on = each(values);
   }
   lines_ = lines;

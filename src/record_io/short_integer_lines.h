@@ -63,7 +63,7 @@ template <std::size_t first, std::size_t N>
 // 4 digits each, one blank between two of them, and its LF or CR LF within
 // its first 16 bytes: the values that a free-form read of N int16 items
 // gives, and the line's length with its LF, which the caller then takes
-// (LineCursor::took_record). 0, `values` unspecified, for any other record,
+// (LineCursor::took_next_line). 0, `values` unspecified, for any other record,
 // and for one whose end is not buffered or which the longest-record limit
 // might cut.
 template <std::size_t N>
