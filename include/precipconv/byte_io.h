@@ -44,6 +44,8 @@ class DescriptorSink final : public ByteSink {
  public:
   explicit DescriptorSink(int fd) : fd_(fd) {}
   void write(std::span<const char> bytes) override;
+  // The descriptor written to.
+  int descriptor() const { return fd_; }
 
  private:
   int fd_;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "record_io/fast_lanes.h"
 #include "record_io/os_status.h"
 
 namespace precipconv {
@@ -254,6 +255,9 @@ void OutputFileBuffer::reset(std::size_t write_block, bool cut_at_first_write) {
   length_ = 0;
   cut_pending_ = cut_at_first_write;
   writing_ = false;
+  behind_.reset();
+  full_blocks_written_ = 0;
+  behind_tried_ = false;
 }
 
 IoStatus OutputFileBuffer::start_writing(const FileEnds& file) {
@@ -272,7 +276,7 @@ IoStatus OutputFileBuffer::append(const FileEnds& file, std::string_view bytes) 
   }
   while (!bytes.empty()) {
     if (length_ == capacity_) {
-      const IoStatus status = flush(file);
+      const IoStatus status = write_full_block(file);
       if (status != io_status::done) return status;
     }
     const std::size_t n = std::min(bytes.size(), capacity_ - length_);
@@ -283,7 +287,46 @@ IoStatus OutputFileBuffer::append(const FileEnds& file, std::string_view bytes) 
   return io_status::done;
 }
 
+// The first full block is written here, so that the first write's own work
+// (the cut of an old file, a sink's start) and failure stay where they were;
+// the blocks after it go behind while the writing behind takes them. The
+// switch of the fast lanes turns the writing behind off too: off, every
+// block is written here, the reference that the tests compare with.
+IoStatus OutputFileBuffer::write_full_block(const FileEnds& file) {
+  if (behind_ == nullptr && !behind_tried_ && full_blocks_written_ > 0 && fast_lanes_on()) {
+    behind_tried_ = true;
+    behind_ = WriteBehind::start(file.fd >= 0 ? file.fd : file.sink_fd, capacity_);
+  }
+  if (behind_ != nullptr) {
+    if (behind_->take(data_, length_)) {
+      length_ = 0;
+      return io_status::done;
+    }
+    const IoStatus status = end_writing_behind();
+    if (status != io_status::done) {
+      length_ = 0;
+      return status;
+    }
+  }
+  ++full_blocks_written_;
+  return flush(file);
+}
+
+IoStatus OutputFileBuffer::end_writing_behind() {
+  if (behind_ == nullptr) return io_status::done;
+  const int failure = behind_->finish();
+  behind_.reset();
+  return failure == 0 ? io_status::done : status_of_write_failure(failure);
+}
+
+void OutputFileBuffer::stop_writing_behind() { behind_.reset(); }
+
 IoStatus OutputFileBuffer::flush(const FileEnds& file) {
+  const IoStatus behind = end_writing_behind();
+  if (behind != io_status::done) {
+    length_ = 0;
+    return behind;
+  }
   const IoStatus status = write_every_byte(file, data_.get(), length_);
   length_ = 0;
   return status;

@@ -11,6 +11,7 @@
 
 #include "record_io/file_ends.h"
 #include "record_io/io_status.h"
+#include "record_io/write_behind.h"
 
 namespace precipconv {
 
@@ -94,10 +95,15 @@ class InputFileBuffer {
 class OutputFileBuffer {
  public:
   void reset(std::size_t write_block, bool cut_at_first_write);
-  // Appends bytes; writes the buffer out when it is full. The first write of a
-  // file that existed before cuts it off at its beginning.
+  // Appends bytes; writes the buffer out when it is full (from the second
+  // full block on, behind the conversion when the file allows it:
+  // write_behind.h). The first write of a file that existed before cuts it
+  // off at its beginning.
   IoStatus append(const FileEnds& file, std::string_view bytes);
+  // Writes out what the buffer holds, once the blocks behind are written.
   IoStatus flush(const FileEnds& file);
+  // Waits for the blocks behind, before the file is closed or forgotten.
+  void stop_writing_behind();
   // Written to since the open.
   bool started() const { return writing_; }
   // What the first write does before it writes: a file that existed is cut
@@ -117,7 +123,13 @@ class OutputFileBuffer {
 
  private:
   IoStatus start_writing(const FileEnds& file);
+  IoStatus write_full_block(const FileEnds& file);
+  // Ends the writing behind: 0, or the failure of a block written there.
+  IoStatus end_writing_behind();
 
+  std::unique_ptr<WriteBehind> behind_;
+  std::size_t full_blocks_written_ = 0;  // by the buffer itself, before any went behind
+  bool behind_tried_ = false;
   std::unique_ptr<char[]> data_;
   std::size_t capacity_ = 0;
   std::size_t length_ = 0;

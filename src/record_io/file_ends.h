@@ -17,6 +17,9 @@ struct FileEnds {
   ByteSource* source = nullptr;  // with fd, what reads it ahead
   ByteLender* lender = nullptr;  // the source, when it lends its bytes
   ByteSink* sink = nullptr;
+  // The descriptor that the sink writes to straight, when that is known
+  // (write_behind.h), or -1.
+  int sink_fd = -1;
 
   bool is_open() const { return fd >= 0 || source != nullptr || sink != nullptr; }
 };

@@ -47,10 +47,23 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
     inode_ = info.st_ino;
   }
 
+  // The descriptor that a sink's writes go to straight: a descriptor sink's,
+  // or a file unit's own (a unit of another session, as the dialogue hands
+  // its output unit to the conversion); -1 for any other sink.
+  static int descriptor_written_by(ByteSink* sink) {
+    if (const auto* descriptor = dynamic_cast<DescriptorSink*>(sink)) return descriptor->descriptor();
+    if (const auto* unit = dynamic_cast<FileUnit*>(sink)) return unit->file_.fd;
+    return -1;
+  }
+
   // The caller's streams: no file of the system to compare with another unit's.
   void attach(std::int16_t number, std::string_view name, ByteSource* source, ByteSink* sink,
               const FileBufferSizes& sizes) {
-    attach_ends(number, name, FileEnds{.source = source, .lender = dynamic_cast<ByteLender*>(source), .sink = sink},
+    attach_ends(number, name,
+                FileEnds{.source = source,
+                         .lender = dynamic_cast<ByteLender*>(source),
+                         .sink = sink,
+                         .sink_fd = descriptor_written_by(sink)},
                 sizes, false);
     device_ = 0;
     inode_ = 0;
@@ -150,6 +163,7 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
     input_.keep_lent_bytes();
     stop_reading_ahead();
     IoStatus status = write_failed_ ? io_status::done : output_.flush(file_);
+    output_.stop_writing_behind();
     if (file_.fd >= 0 && ::close(file_.fd) != 0 && status == io_status::done && errno != EINTR)
       status = status_of_write_failure(errno);
     file_ = FileEnds{};
@@ -160,6 +174,7 @@ class FileUnit final : public RecordSource, public RecordSink, public ByteSource
   void discard() {
     input_.keep_lent_bytes();
     stop_reading_ahead();
+    output_.stop_writing_behind();
     if (file_.fd >= 0) ::close(file_.fd);
     file_ = FileEnds{};
   }

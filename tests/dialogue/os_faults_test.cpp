@@ -154,6 +154,7 @@ struct LimitCase {
 TEST(OutputFileSizeLimit, WhatWasWrittenBeforeTheFailureStays) {
   const LimitCase cases[] = {
       {"big output: the failure surfaces during the conversion", 20000, 300000, true},
+      {"blocks written behind the conversion before the one beyond the limit", 20000, 1000000, true},
       {"small output: the failure surfaces when the output is written out", 500, 20000, false},
   };
   for (const LimitCase& c : cases) {
