@@ -314,9 +314,9 @@ IoStatus OutputFileBuffer::write_full_block(const FileEnds& file) {
 
 IoStatus OutputFileBuffer::end_writing_behind() {
   if (behind_ == nullptr) return io_status::done;
-  const int failure = behind_->finish();
+  const IoStatus status = behind_->finish();
   behind_.reset();
-  return failure == 0 ? io_status::done : status_of_write_failure(failure);
+  return status;
 }
 
 void OutputFileBuffer::stop_writing_behind() { behind_.reset(); }

@@ -7,8 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
+
+#include "record_io/os_status.h"
 
 namespace precipconv {
 
@@ -30,20 +31,6 @@ off_t file_size_limit() {
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
   return static_cast<off_t>(limit.rlim_cur);
-}
-
-// Every byte written at the descriptor's position: 0 or the errno of the
-// failure (a write that takes nothing: the device is full).
-int write_every_byte_to(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return ENOSPC;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -81,18 +68,18 @@ bool WriteBehind::file_system_has_room() const {
 }
 
 void WriteBehind::wait_for_room(std::uint64_t taken) {
-  while (taken - written_.load(std::memory_order_acquire) >= ring_size && failure_.load() == 0)
+  while (taken - written_.load(std::memory_order_acquire) >= ring_size && failure_.load() == io_status::done)
     pause_for(waiter_pause_ns);
 }
 
 bool WriteBehind::take(std::unique_ptr<char[]>& block, std::size_t length) {
-  if (finished_ || failure_.load() != 0) return false;
+  if (finished_ || failure_.load() != io_status::done) return false;
   const off_t end = end_ + static_cast<off_t>(length);
   if (size_limit_ >= 0 && end > size_limit_) return false;
   if (!file_system_has_room()) return false;
   const std::uint64_t taken = taken_.load(std::memory_order_relaxed);
   wait_for_room(taken);
-  if (failure_.load() != 0) return false;
+  if (failure_.load() != io_status::done) return false;
   const std::size_t slot = taken % ring_size;
   block.swap(blocks_[slot]);
   lengths_[slot] = length;
@@ -106,9 +93,9 @@ void WriteBehind::write_blocks() {
     const std::uint64_t written = written_.load(std::memory_order_relaxed);
     if (written < taken_.load(std::memory_order_acquire)) {
       const std::size_t slot = written % ring_size;
-      if (failure_.load() == 0) {
-        const int error = write_every_byte_to(fd_, blocks_[slot].get(), lengths_[slot]);
-        if (error != 0) failure_.store(error);
+      if (failure_.load() == io_status::done) {
+        const IoStatus status = write_all(fd_, blocks_[slot].get(), lengths_[slot]);
+        if (status != io_status::done) failure_.store(status);
       }
       written_.store(written + 1, std::memory_order_release);
       continue;
@@ -118,7 +105,7 @@ void WriteBehind::write_blocks() {
   }
 }
 
-int WriteBehind::finish() {
+IoStatus WriteBehind::finish() {
   if (!finished_) {
     finished_ = true;
     stopping_.store(true, std::memory_order_release);

@@ -31,6 +31,8 @@
 
 #include <sys/types.h>
 
+#include "record_io/io_status.h"
+
 namespace precipconv {
 
 class WriteBehind {
@@ -49,8 +51,8 @@ class WriteBehind {
   // write has failed: the caller then calls finish() and writes itself.
   bool take(std::unique_ptr<char[]>& block, std::size_t length);
   // Waits until every block taken is written and ends the thread: 0, or the
-  // errno of the first failed write.
-  int finish();
+  // status of the first failed write.
+  IoStatus finish();
 
  private:
   static constexpr std::size_t ring_size = 8;
@@ -68,7 +70,7 @@ class WriteBehind {
   std::array<std::size_t, ring_size> lengths_{};
   std::atomic<std::uint64_t> taken_{0};    // blocks taken so far
   std::atomic<std::uint64_t> written_{0};  // of them written
-  std::atomic<int> failure_{0};
+  std::atomic<IoStatus> failure_{io_status::done};
   std::atomic<bool> stopping_{false};
   bool finished_ = false;
   std::thread thread_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "record_io/os_status.h"
 #include "record_io/owned_descriptor.h"
 #include "record_io/write_behind.h"
 #include "support/conversion_texts.h"
@@ -56,7 +57,7 @@ TEST(WriteBehind, WritesTheBlocksItTakesInOrderAfterWhatTheFileHeld) {
     ASSERT_TRUE(hand_over(*behind, block_text(n)));
     expected += block_text(n);
   }
-  EXPECT_EQ(behind->finish(), 0);
+  EXPECT_EQ(behind->finish(), io_status::done);
   // After the end the caller writes on where the blocks ended.
   EXPECT_FALSE(hand_over(*behind, "late"));
   ASSERT_EQ(::write(out.get(), "tail\n", 5), 5);
@@ -90,7 +91,7 @@ TEST(WriteBehind, LeavesTheBlockBeyondTheFileSizeLimitToTheCaller) {
   std::size_t taken = 0;
   while (hand_over(*behind, full)) ++taken;
   EXPECT_EQ(taken, 10u);
-  EXPECT_EQ(behind->finish(), 0);
+  EXPECT_EQ(behind->finish(), io_status::done);
   EXPECT_EQ(read_file("out.txt"), std::string(10 * block_size, 'x'));
 }
 
@@ -103,8 +104,8 @@ TEST(WriteBehind, AWriteThatFailsOnTheThreadComesBackAtTheEnd) {
   const OwnedDescriptor in(::open("in.txt", O_RDONLY | O_CLOEXEC));
   std::unique_ptr<WriteBehind> behind = WriteBehind::start(in.get(), block_size);
   ASSERT_NE(behind, nullptr);
-  hand_over(*behind, "lost\n");
-  EXPECT_EQ(behind->finish(), EBADF);
+  EXPECT_TRUE(hand_over(*behind, "lost\n"));
+  EXPECT_EQ(behind->finish(), status_of_write_failure(EBADF));
   EXPECT_FALSE(hand_over(*behind, "after\n"));
   EXPECT_EQ(read_file("in.txt"), "kept\n");
 }
