@@ -35,7 +35,7 @@ off_t file_size_limit() {
 
 }  // namespace
 
-std::unique_ptr<WriteBehind> WriteBehind::start(int fd, std::size_t block_size) {
+std::unique_ptr<WriteBehind> WriteBehind::start(int fd, std::size_t block_size, std::uint64_t room_needed) {
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   // An appending descriptor writes at the file's end, not at its position.
@@ -44,14 +44,14 @@ std::unique_ptr<WriteBehind> WriteBehind::start(int fd, std::size_t block_size) 
   const off_t position = ::lseek(fd, 0, SEEK_CUR);
   if (position < 0) return nullptr;
   try {
-    return std::make_unique<WriteBehind>(fd, position, block_size);
+    return std::make_unique<WriteBehind>(fd, position, block_size, room_needed);
   } catch (const std::system_error&) {
     return nullptr;  // no thread to be had: the caller writes itself
   }
 }
 
-WriteBehind::WriteBehind(int fd, off_t position, std::size_t block_size)
-    : fd_(fd), end_(position), size_limit_(file_size_limit()) {
+WriteBehind::WriteBehind(int fd, off_t position, std::size_t block_size, std::uint64_t room_needed)
+    : fd_(fd), end_(position), size_limit_(file_size_limit()), room_needed_(room_needed) {
   for (std::unique_ptr<char[]>& block : blocks_) block = std::make_unique_for_overwrite<char[]>(block_size);
   thread_ = std::thread([this] { write_blocks(); });
 }
@@ -64,7 +64,7 @@ WriteBehind::~WriteBehind() { finish(); }
 bool WriteBehind::file_system_has_room() const {
   struct statvfs room {};
   if (::fstatvfs(fd_, &room) != 0) return false;
-  return static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize >= room_needed;
+  return static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize >= room_needed_;
 }
 
 void WriteBehind::wait_for_room(std::uint64_t taken) {

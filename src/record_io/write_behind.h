@@ -37,10 +37,15 @@ namespace precipconv {
 
 class WriteBehind {
  public:
+  // The free space that the file system must have for a block to go behind.
+  static constexpr std::uint64_t default_room_needed = std::uint64_t{64} << 20;
+
   // For the regular file `fd`, from its current position on, in blocks of
-  // `block_size`; null when it is no such file or no thread can be had.
-  static std::unique_ptr<WriteBehind> start(int fd, std::size_t block_size);
-  WriteBehind(int fd, off_t position, std::size_t block_size);
+  // `block_size`, while its file system has `room_needed` bytes free; null
+  // when it is no such file or no thread can be had.
+  static std::unique_ptr<WriteBehind> start(int fd, std::size_t block_size,
+                                            std::uint64_t room_needed = default_room_needed);
+  WriteBehind(int fd, off_t position, std::size_t block_size, std::uint64_t room_needed);
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
@@ -56,8 +61,6 @@ class WriteBehind {
 
  private:
   static constexpr std::size_t ring_size = 8;
-  // The free space that the file system must have for a block to go behind.
-  static constexpr std::uint64_t room_needed = std::uint64_t{64} << 20;
 
   void write_blocks();
   bool file_system_has_room() const;
@@ -66,6 +69,7 @@ class WriteBehind {
   int fd_;
   off_t end_;         // where the blocks taken end
   off_t size_limit_;  // the file size limit, or -1 for none
+  std::uint64_t room_needed_;
   std::array<std::unique_ptr<char[]>, ring_size> blocks_;
   std::array<std::size_t, ring_size> lengths_{};
   std::atomic<std::uint64_t> taken_{0};    // blocks taken so far

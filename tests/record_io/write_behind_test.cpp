@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "precipconv/conversion.h"
+#include "precipconv/formats.h"
 #include "record_io/os_status.h"
 #include "record_io/owned_descriptor.h"
 #include "record_io/write_behind.h"
@@ -95,6 +100,19 @@ TEST(WriteBehind, LeavesTheBlockBeyondTheFileSizeLimitToTheCaller) {
   EXPECT_EQ(read_file("out.txt"), std::string(10 * block_size, 'x'));
 }
 
+// With less room on the file system than it needs, no block goes behind: the
+// caller's own write then meets a full disk where it always did.
+TEST(WriteBehind, LeavesEveryBlockToTheCallerWhenTheDiskIsNearlyFull) {
+  TempDir dir;
+  const OwnedDescriptor out = open_for_writing("out.txt");
+  constexpr std::uint64_t more_than_any_disk = ~std::uint64_t{0};
+  std::unique_ptr<WriteBehind> behind = WriteBehind::start(out.get(), block_size, more_than_any_disk);
+  ASSERT_NE(behind, nullptr);
+  EXPECT_FALSE(hand_over(*behind, "first\n"));
+  EXPECT_EQ(behind->finish(), io_status::done);
+  EXPECT_EQ(read_file("out.txt"), "");
+}
+
 // A descriptor that cannot be written (opened for reading) stands for a write
 // that fails on the thread: the failure comes back at the end, and no block
 // is taken after it.
@@ -108,6 +126,67 @@ TEST(WriteBehind, AWriteThatFailsOnTheThreadComesBackAtTheEnd) {
   EXPECT_EQ(behind->finish(), status_of_write_failure(EBADF));
   EXPECT_FALSE(hand_over(*behind, "after\n"));
   EXPECT_EQ(read_file("in.txt"), "kept\n");
+}
+
+// The threads of this process, counted while each day is delivered.
+struct ThreadsSeen final : ConversionListener {
+  void day_counted(const Day& /*day*/) override {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    most = std::max(most, count);
+  }
+  std::size_t most = 0;
+};
+
+std::string noaa_year() {
+  std::string input = "4 1901 1 1901 12\n";
+  for (int month = 1; month <= 12; ++month)
+    for (int day = 1; day <= 28; ++day)
+      input += "8 901 " + std::to_string(month) + " " + std::to_string(day) + "\n9 " + std::to_string(day % 24 + 1) +
+               " " + std::to_string(month * day) + "\n9 25 0\n";
+  return input;
+}
+
+// The switch of the fast lanes turns the writing behind off: the conversion
+// then writes every block itself, with no thread beside it. An output of
+// less than two blocks never starts the thread either.
+TEST(WriteBehind, RunsOnAThreadOnlyWithTheFastLanesOnAndFromTheSecondBlock) {
+  TempDir dir;
+  testing::write_file("in.txt", noaa_year());
+  const auto most_threads = [](bool fast_lanes, std::size_t write_block) {
+    ConversionRequest request;
+    request.format = find_input_format(3);
+    ThreadsSeen seen;
+    request.listener = &seen;
+    FileBufferSizes buffers;
+    buffers.write_block = write_block;
+    EXPECT_EQ(convert_named_files(request, "in.txt", "out.txt", EngineSettings{fast_lanes, buffers}).result,
+              ConversionResult::converted);
+    return seen.most;
+  };
+  const std::size_t without = most_threads(false, 256);
+  EXPECT_EQ(most_threads(true, 256), without + 1);
+  EXPECT_EQ(most_threads(true, 1 << 20), without);
+}
+
+// The dialogue writes its output in place: over an older and longer file, the
+// blocks written behind and the conversion's own first and last writes leave
+// exactly the new output, as the general path's writes do.
+TEST(WriteBehind, AnOutputReplacedInPlaceByTheDialogueIsTheWholeNewOne) {
+  TempDir dir;
+  testing::write_file("in.txt", noaa_year());
+  const std::string old_output(200000, 'x');
+  const auto converted = [&old_output](bool fast_lanes) {
+    testing::write_file("out.txt", old_output);
+    ProgramSettings settings;
+    settings.buffers.write_block = 256;  // a few hundred blocks, most of them behind
+    settings.fast_lanes = fast_lanes;
+    EXPECT_EQ(testing::run_in_process(testing::one_pass("3"), false, settings).exit_status, 0);
+    return read_file("out.txt");
+  };
+  const std::string behind = converted(true);
+  EXPECT_GT(behind.size(), 20 * 256u);
+  EXPECT_EQ(behind, converted(false));
 }
 
 }  // namespace
