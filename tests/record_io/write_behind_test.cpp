@@ -149,7 +149,8 @@ std::string noaa_year() {
 
 // The switch of the fast lanes turns the writing behind off: the conversion
 // then writes every block itself, with no thread beside it. An output of
-// less than two blocks never starts the thread either.
+// less than two full blocks never starts the thread either: its first full
+// block is always the conversion's own write.
 TEST(WriteBehind, RunsOnAThreadOnlyWithTheFastLanesOnAndFromTheSecondBlock) {
   TempDir dir;
   testing::write_file("in.txt", noaa_year());
@@ -166,7 +167,9 @@ TEST(WriteBehind, RunsOnAThreadOnlyWithTheFastLanesOnAndFromTheSecondBlock) {
   };
   const std::size_t without = most_threads(false, 256);
   EXPECT_EQ(most_threads(true, 256), without + 1);
-  EXPECT_EQ(most_threads(true, 1 << 20), without);
+  // One full block, then the rest: the conversion writes both itself.
+  const std::size_t output_size = read_file("out.txt").size();
+  EXPECT_EQ(most_threads(true, output_size * 2 / 3), without);
 }
 
 // The dialogue writes its output in place: over an older and longer file, the
